@@ -1,0 +1,28 @@
+// The two questions the editor puts to the user: a message box and the
+// file-open dialog. The windows implement them; tests script them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class MessageButtons { Ok, OkCancel };
+
+// The answers as the editor compares them: Cancel is 2.
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerCancel = 2;
+
+// A carriage return (13) breaks a message text into lines.
+inline constexpr char kLineBreak = '\r';
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Without a title the message shows the application title.
+    virtual int ShowMessage(const std::string& text, MessageButtons buttons,
+                            const std::optional<std::string>& title) = 0;
+    // The filter is "display text|pattern" pairs joined by "|". Returns the
+    // full path of the chosen file as UTF-8, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(const std::string& title, const std::string& filter,
+                                                  const std::string& initialName) = 0;
+};

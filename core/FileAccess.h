@@ -1,0 +1,45 @@
+// The editor's only way to the file system: the length of a file by its path,
+// and byte-addressed reading and in-place writing of an open file. A save file
+// is open only inside one Load or one Save; the OpenFile object is the handle,
+// and destroying it closes the file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "Result.h"
+
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+
+    // The length of the file as it is now, taken from the open handle.
+    virtual Result<std::uint64_t> length() = 0;
+    // Fills the whole buffer from the offset on; a short read is a failure.
+    virtual Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
+    // Writes every byte at the offset on; a short write is retried, never
+    // reported as success.
+    virtual Status writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+    // Pushes what was written to the storage device.
+    virtual Status flush() = 0;
+    // Closes the handle and reports what the system said; later calls fail.
+    virtual Status close() = 0;
+};
+
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+
+    // The length of a regular file, by its path, without opening it.
+    virtual Result<std::uint64_t> lengthOf(const std::string& path) = 0;
+    // Opens an existing regular file for reading only.
+    virtual Result<std::unique_ptr<OpenFile>> openForReading(const std::string& path) = 0;
+    // Opens an existing regular file for writing in place: it is neither
+    // created nor truncated, and every byte not written keeps its value.
+    virtual Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) = 0;
+};
+
+// The file system of the machine the program runs on. Paths are UTF-8.
+FileAccess& systemFileAccess();

@@ -1,0 +1,32 @@
+// Every text the editor shows or passes to a dialog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Messages {
+
+inline constexpr const char* kApplicationTitle = "Quorvane 2.0";
+inline constexpr const char* kNotASaveGame = "That not seemed like a Resident Evil Savegame !";
+inline constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
+inline constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
+inline constexpr const char* kSaveTitle = "Save...";
+inline constexpr const char* kAboutTitle = "About";
+inline constexpr const char* kAboutCredit = "Quorvane 2.0 - item, health and chest editor for Resident Evil saves";
+inline constexpr const char* kChrisLoaded = "Loaded Game of : Chris - Saving No.";
+inline constexpr const char* kJillLoaded = "Loaded Game of : Jill - Saving No.";
+inline constexpr const char* kNobodyLoaded = "Loaded Game of : Nobody";
+
+inline std::string couldNotRead(const std::string& path, const std::string& reason) {
+    return "Could not read " + path + ": " + reason;
+}
+
+inline std::string couldNotSave(const std::string& path, const std::string& reason) {
+    return "Could not save " + path + ": " + reason;
+}
+
+inline std::string sizeChanged(std::uint64_t expectedSize) {
+    return "the file is no longer " + std::to_string(expectedSize) + " bytes long, so nothing was written";
+}
+
+}  // namespace Messages

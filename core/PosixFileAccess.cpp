@@ -1,0 +1,121 @@
+#include "PosixFileAccess.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+Failure systemFailure(int error) { return Failure{std::generic_category().message(error)}; }
+
+Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
+
+class PosixOpenFile : public OpenFile {
+public:
+    PosixOpenFile(const SystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    ~PosixOpenFile() override {
+        if (fd_ >= 0) calls_.close(fd_);
+    }
+    PosixOpenFile(const PosixOpenFile&) = delete;
+    PosixOpenFile& operator=(const PosixOpenFile&) = delete;
+
+    Result<std::uint64_t> length() override {
+        if (fd_ < 0) return closedFailure();
+        struct stat info {};
+        if (calls_.fstat(fd_, &info) != 0) return systemFailure(errno);
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+        if (fd_ < 0) return closedFailure();
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = calls_.pread(fd_, buffer.data() + done, buffer.size() - done,
+                                           static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return systemFailure(errno);
+            if (n == 0) return Failure{"the file ended before the data the editor needs"};
+            done += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+    Status writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        if (fd_ < 0) return closedFailure();
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = calls_.pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                            static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return systemFailure(errno);
+            if (n == 0) return Failure{"the system wrote nothing"};
+            done += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+    Status flush() override {
+        if (fd_ < 0) return closedFailure();
+        while (calls_.fsync(fd_) != 0) {
+            if (errno != EINTR) return systemFailure(errno);
+        }
+        return {};
+    }
+
+    Status close() override {
+        if (fd_ < 0) return closedFailure();
+        const int fd = fd_;
+        fd_ = -1;
+        // After an interrupted close the descriptor is already released on
+        // Linux, so it is never closed a second time.
+        if (calls_.close(fd) != 0 && errno != EINTR) return systemFailure(errno);
+        return {};
+    }
+
+private:
+    static Failure closedFailure() { return Failure{"the file is already closed"}; }
+
+    const SystemCalls& calls_;
+    int fd_;
+};
+
+}  // namespace
+
+Result<std::uint64_t> PosixFileAccess::lengthOf(const std::string& path) {
+    struct stat info {};
+    if (calls_.stat(path.c_str(), &info) != 0) return systemFailure(errno);
+    if (!S_ISREG(info.st_mode)) return notRegularFailure();
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Result<std::unique_ptr<OpenFile>> PosixFileAccess::openForReading(const std::string& path) {
+    return openRegular(path, O_RDONLY);
+}
+
+Result<std::unique_ptr<OpenFile>> PosixFileAccess::openForWriting(const std::string& path) {
+    // No O_CREAT and no O_TRUNC: a missing file is never made, a present one
+    // never cut.
+    return openRegular(path, O_WRONLY);
+}
+
+Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string& path, int accessFlags) {
+    // O_NONBLOCK keeps a named pipe put in the file's place from blocking the
+    // open; anything but a regular file is then turned away.
+    int fd = -1;
+    do {
+        fd = calls_.open(path.c_str(), accessFlags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return systemFailure(errno);
+
+    auto file = std::make_unique<PosixOpenFile>(calls_, fd);
+    struct stat info {};
+    if (calls_.fstat(fd, &info) != 0) return systemFailure(errno);
+    if (!S_ISREG(info.st_mode)) return notRegularFailure();
+    return std::unique_ptr<OpenFile>(std::move(file));
+}
+
+FileAccess& systemFileAccess() {
+    static PosixFileAccess access;
+    return access;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "FileAccess.h"
+#include "SystemCalls.h"
+
+class PosixFileAccess : public FileAccess {
+public:
+    explicit PosixFileAccess(const SystemCalls& calls = realSystemCalls()) : calls_(calls) {}
+
+    Result<std::uint64_t> lengthOf(const std::string& path) override;
+    Result<std::unique_ptr<OpenFile>> openForReading(const std::string& path) override;
+    Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) override;
+
+private:
+    Result<std::unique_ptr<OpenFile>> openRegular(const std::string& path, int accessFlags);
+
+    const SystemCalls& calls_;
+};

@@ -1,0 +1,56 @@
+// Reading the fields of a save file and patching them back in place. A load
+// reads only the fields the editor uses, a save writes only the fields the
+// editor edits: the health byte in one call, and the adjacent chest and
+// inventory pairs in use in another.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "FileAccess.h"
+#include "Result.h"
+#include "SaveFileLayout.h"
+
+struct SaveFields {
+    std::uint32_t signature = 0;
+    std::uint8_t health = 0;
+    std::uint8_t saveNumber = 0;
+    std::uint8_t character = 0;
+    // The chest pairs and all eight inventory pairs, from the first chest
+    // pair on; only the pairs of the slots in use are read or written.
+    std::array<std::uint8_t, SaveFileLayout::pairsLength(1)> pairs{};
+
+    std::uint8_t& chestItem(int slot) { return at(SaveFileLayout::chestItemOffset(slot)); }
+    std::uint8_t& chestValue(int slot) { return at(SaveFileLayout::chestValueOffset(slot)); }
+    std::uint8_t& inventoryItem(int slot) { return at(SaveFileLayout::inventoryItemOffset(slot)); }
+    std::uint8_t& inventoryValue(int slot) { return at(SaveFileLayout::inventoryValueOffset(slot)); }
+
+    std::uint8_t chestItem(int slot) const { return at(SaveFileLayout::chestItemOffset(slot)); }
+    std::uint8_t chestValue(int slot) const { return at(SaveFileLayout::chestValueOffset(slot)); }
+    std::uint8_t inventoryItem(int slot) const { return at(SaveFileLayout::inventoryItemOffset(slot)); }
+    std::uint8_t inventoryValue(int slot) const { return at(SaveFileLayout::inventoryValueOffset(slot)); }
+
+private:
+    std::uint8_t& at(std::uint64_t offset) { return pairs[offset - SaveFileLayout::kPairsOffset]; }
+    std::uint8_t at(std::uint64_t offset) const { return pairs[offset - SaveFileLayout::kPairsOffset]; }
+};
+
+enum class ReadOutcome { Accepted, NotASaveGame, Failed };
+
+struct SaveFileRead {
+    ReadOutcome outcome = ReadOutcome::Failed;
+    // The first four bytes as a value, once they were read.
+    std::optional<std::uint32_t> signature;
+    SaveFields fields;
+    std::string reason;  // why a read failed
+};
+
+// Tests the length by path first, then opens the file and tests the
+// signature; an accepted file has all its fields read before this returns.
+SaveFileRead readSaveFile(FileAccess& files, const std::string& path);
+
+// Writes the health byte and the pairs in use into the existing file, which
+// must still be a save file's length; never creates, extends or cuts it.
+Status writeSaveFile(FileAccess& files, const std::string& path, const SaveFields& fields);

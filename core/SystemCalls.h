@@ -1,0 +1,18 @@
+// The handful of POSIX calls behind the system file access, gathered in one
+// table so that a test can put a failing call in place of a real one.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+struct SystemCalls {
+    int (*open)(const char* path, int flags);
+    int (*fstat)(int fd, struct stat* info);
+    int (*stat)(const char* path, struct stat* info);
+    ssize_t (*pread)(int fd, void* buffer, size_t count, off_t offset);
+    ssize_t (*pwrite)(int fd, const void* buffer, size_t count, off_t offset);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+};
+
+const SystemCalls& realSystemCalls();

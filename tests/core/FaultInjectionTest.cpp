@@ -1,0 +1,103 @@
+// Faults injected at every step of a Load and of a Save: a failed Load keeps
+// what the editor shows and says why; a failed Save says why, reports no
+// success and leaves the file at its length.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "Messages.h"
+
+using namespace SaveFileLayout;
+
+namespace {
+
+struct StepCase {
+    FileStep step;
+    int occurrence;
+};
+
+// Load: length by path, open, the signature and four field reads, close.
+const StepCase kLoadSteps[] = {
+    {FileStep::Open, 1}, {FileStep::Read, 1}, {FileStep::Read, 2}, {FileStep::Read, 3},
+    {FileStep::Read, 4}, {FileStep::Read, 5}, {FileStep::Close, 1},
+};
+
+// Save: open, length of the open file, two writes, flush, close.
+const StepCase kSaveSteps[] = {
+    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Write, 1},
+    {FileStep::Write, 2}, {FileStep::Flush, 1},  {FileStep::Close, 1},
+};
+
+std::string describe(const StepCase& c) { return std::string(stepName(c.step)) + " #" + std::to_string(c.occurrence); }
+
+Bytes editedSave() {
+    Bytes save = makeSave(1, 50);
+    setInventorySlot(save, 0, 2, 10);
+    setChestSlot(save, 1, 12, 3);
+    return save;
+}
+
+}  // namespace
+
+TEST(FaultInjection, AFailedLoadKeepsTheEditorAsItWas) {
+    for (const auto& c : kLoadSteps) {
+        SCOPED_TRACE(describe(c));
+        TempDir dir;
+        ScriptedDialogs dialogs;
+        FaultyFileAccess files(systemFileAccess(), c.step, c.occurrence);
+        Editor editor(dialogs, files);
+        editor.Form_Load();
+
+        files.armed = false;
+        const std::string first = dir.file("first.dat");
+        writeBytes(first, makeSave(0, 20));
+        dialogs.choose(first);
+        editor.LoadBut_Click();
+        files.armed = true;
+
+        const std::string second = dir.file("second.dat");
+        writeBytes(second, editedSave());
+        const auto module = editor.module();
+        const auto form = editor.form();
+        dialogs.choose(second);
+        editor.LoadBut_Click();
+        ASSERT_TRUE(files.fired());
+        EXPECT_EQ(editor.module(), module);
+        EXPECT_EQ(editor.form(), form);
+        EXPECT_EQ(editor.module().GameFile, first);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Could not read " + second + ": injected fault");
+        EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
+    }
+}
+
+TEST(FaultInjection, AFailedSaveSaysSoAndKeepsTheFileLength) {
+    for (const auto& c : kSaveSteps) {
+        SCOPED_TRACE(describe(c));
+        TempDir dir;
+        ScriptedDialogs dialogs;
+        FaultyFileAccess files(systemFileAccess(), c.step, c.occurrence);
+        Editor editor(dialogs, files);
+        editor.Form_Load();
+        const std::string path = dir.file("SAVEDAT0.DAT");
+        const Bytes stored = editedSave();
+        writeBytes(path, stored);
+        files.armed = false;
+        dialogs.choose(path);
+        editor.LoadBut_Click();
+        files.armed = true;
+        editor.MaxBut_Click();
+
+        dialogs.messages.clear();
+        editor.SaveBut_Click();
+        ASSERT_TRUE(files.fired());
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": injected fault");
+        const Bytes after = readBytes(path);
+        EXPECT_EQ(after.size(), kFileSize);
+        const bool beforeAnyWrite =
+            c.step == FileStep::Open || c.step == FileStep::Length || (c.step == FileStep::Write && c.occurrence == 1);
+        if (beforeAnyWrite) {
+            EXPECT_TRUE(sameBytes(after, stored)) << "nothing was written";
+        }
+    }
+}

@@ -1,0 +1,228 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+using namespace SaveFileLayout;
+
+Bytes makeSave(std::uint8_t character, std::uint8_t health) {
+    Bytes save(kFileSize);
+    for (std::size_t offset = 0; offset < save.size(); ++offset)
+        save[offset] = static_cast<std::uint8_t>(offset ^ (offset >> 8));
+    std::copy(kSignatureBytes.begin(), kSignatureBytes.end(), save.begin());
+    save[kHealthOffset] = health;
+    save[kCharacterOffset] = character;
+    for (int slot = 1; slot <= kChestSlots; ++slot) setChestSlot(save, slot, 0, 0);
+    for (int slot = 0; slot < kInventorySlots; ++slot) setInventorySlot(save, slot, 0, 0);
+    return save;
+}
+
+void setChestSlot(Bytes& save, int slot, std::uint8_t item, std::uint8_t count) {
+    save[chestItemOffset(slot)] = item;
+    save[chestValueOffset(slot)] = count;
+}
+
+void setInventorySlot(Bytes& save, int slot, std::uint8_t item, std::uint8_t count) {
+    save[inventoryItemOffset(slot)] = item;
+    save[inventoryValueOffset(slot)] = count;
+}
+
+std::vector<bool> writableOffsets(std::uint8_t character) {
+    std::vector<bool> writable(kFileSize, false);
+    writable[kHealthOffset] = true;
+    for (int slot = 1; slot <= kChestSlots; ++slot)
+        writable[chestItemOffset(slot)] = writable[chestValueOffset(slot)] = true;
+    for (int slot = 0; slot < kInventorySlots; ++slot)
+        if (isSlotInUse(character, slot))
+            writable[inventoryItemOffset(slot)] = writable[inventoryValueOffset(slot)] = true;
+    return writable;
+}
+
+TempDir::TempDir() {
+    static std::mt19937_64 names{std::random_device{}()};
+    path_ = std::filesystem::temp_directory_path() / ("quorvane-test-" + std::to_string(names()));
+    std::filesystem::create_directory(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "length " << actual.size() << ", expected " << expected.size();
+    auto failure = ::testing::AssertionFailure();
+    int differences = 0;
+    for (std::size_t offset = 0; offset < actual.size(); ++offset) {
+        if (actual[offset] == expected[offset]) continue;
+        if (++differences <= 8)
+            failure << "offset " << offset << ": " << int(actual[offset]) << ", expected " << int(expected[offset])
+                    << "; ";
+    }
+    if (differences == 0) return ::testing::AssertionSuccess();
+    return failure << differences << " bytes differ";
+}
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+int ScriptedDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
+                                 const std::optional<std::string>& title) {
+    messages.push_back({text, buttons, title});
+    if (messageAnswers.empty()) return kAnswerOk;
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::ChooseFile(const std::string& title, const std::string& filter,
+                                                       const std::string& initialName) {
+    fileChoices.push_back({title, filter, initialName});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+
+class RecordingOpenFile : public OpenFile {
+public:
+    RecordingOpenFile(std::unique_ptr<OpenFile> inner, RecordingFileAccess::Counts& counts)
+        : inner_(std::move(inner)), counts_(counts) {}
+
+    Result<std::uint64_t> length() override {
+        ++counts_.lengths;
+        return inner_->length();
+    }
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+        ++counts_.reads;
+        counts_.readRanges.emplace_back(offset, buffer.size());
+        return inner_->readAt(offset, buffer);
+    }
+    Status writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        ++counts_.writes;
+        counts_.writeRanges.emplace_back(offset, bytes.size());
+        return inner_->writeAt(offset, bytes);
+    }
+    Status flush() override {
+        ++counts_.flushes;
+        return inner_->flush();
+    }
+    Status close() override {
+        ++counts_.closes;
+        return inner_->close();
+    }
+
+private:
+    std::unique_ptr<OpenFile> inner_;
+    RecordingFileAccess::Counts& counts_;
+};
+
+}  // namespace
+
+Result<std::uint64_t> RecordingFileAccess::lengthOf(const std::string& path) {
+    ++counts.lengthOf;
+    return inner_.lengthOf(path);
+}
+
+Result<std::unique_ptr<OpenFile>> RecordingFileAccess::openForReading(const std::string& path) {
+    return wrap(inner_.openForReading(path));
+}
+
+Result<std::unique_ptr<OpenFile>> RecordingFileAccess::openForWriting(const std::string& path) {
+    return wrap(inner_.openForWriting(path));
+}
+
+Result<std::unique_ptr<OpenFile>> RecordingFileAccess::wrap(Result<std::unique_ptr<OpenFile>> opened) {
+    ++counts.opens;
+    if (!opened.ok()) return opened;
+    return std::unique_ptr<OpenFile>(std::make_unique<RecordingOpenFile>(std::move(opened.value()), counts));
+}
+
+const char* stepName(FileStep step) {
+    switch (step) {
+        case FileStep::LengthOf: return "length by path";
+        case FileStep::Open: return "open";
+        case FileStep::Length: return "length of the open file";
+        case FileStep::Read: return "read";
+        case FileStep::Write: return "write";
+        case FileStep::Flush: return "flush";
+        case FileStep::Close: return "close";
+    }
+    return "?";
+}
+
+bool FaultyFileAccess::failNow(FileStep step) {
+    if (!armed || step != step_ || fired_) return false;
+    fired_ = ++seen_ == occurrence_;
+    return fired_;
+}
+
+namespace {
+
+class FaultyOpenFile : public OpenFile {
+public:
+    FaultyOpenFile(std::unique_ptr<OpenFile> inner, FaultyFileAccess& access)
+        : inner_(std::move(inner)), access_(access) {}
+
+    Result<std::uint64_t> length() override {
+        if (access_.failNow(FileStep::Length)) return Failure{FaultyFileAccess::kReason};
+        return inner_->length();
+    }
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+        if (access_.failNow(FileStep::Read)) return Failure{FaultyFileAccess::kReason};
+        return inner_->readAt(offset, buffer);
+    }
+    Status writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        if (access_.failNow(FileStep::Write)) return Failure{FaultyFileAccess::kReason};
+        return inner_->writeAt(offset, bytes);
+    }
+    Status flush() override {
+        if (access_.failNow(FileStep::Flush)) return Failure{FaultyFileAccess::kReason};
+        return inner_->flush();
+    }
+    Status close() override {
+        const Status closed = inner_->close();
+        if (access_.failNow(FileStep::Close)) return Failure{FaultyFileAccess::kReason};
+        return closed;
+    }
+
+private:
+    std::unique_ptr<OpenFile> inner_;
+    FaultyFileAccess& access_;
+};
+
+}  // namespace
+
+Result<std::uint64_t> FaultyFileAccess::lengthOf(const std::string& path) {
+    if (failNow(FileStep::LengthOf)) return Failure{kReason};
+    return inner_.lengthOf(path);
+}
+
+Result<std::unique_ptr<OpenFile>> FaultyFileAccess::openForReading(const std::string& path) {
+    return wrap(inner_.openForReading(path));
+}
+
+Result<std::unique_ptr<OpenFile>> FaultyFileAccess::openForWriting(const std::string& path) {
+    return wrap(inner_.openForWriting(path));
+}
+
+Result<std::unique_ptr<OpenFile>> FaultyFileAccess::wrap(Result<std::unique_ptr<OpenFile>> opened) {
+    if (failNow(FileStep::Open)) return Failure{kReason};
+    if (!opened.ok()) return opened;
+    return std::unique_ptr<OpenFile>(std::make_unique<FaultyOpenFile>(std::move(opened.value()), *this));
+}

@@ -1,0 +1,72 @@
+#include "SaveFileLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace SaveFileLayout;
+
+TEST(SaveFileLayout, FieldOffsetsLieWhereTheGameStoresThem) {
+    struct Case {
+        const char* name;
+        std::uint64_t actual, expected;
+    } cases[] = {
+        {"health", kHealthOffset, 542},
+        {"saving number", kSaveNumberOffset, 552},
+        {"character", kCharacterOffset, 555},
+        {"chest slot 1 item", chestItemOffset(1), 708},
+        {"chest slot 1 count", chestValueOffset(1), 709},
+        {"chest slot 9 item", chestItemOffset(9), 724},
+        {"chest slot 48 item", chestItemOffset(48), 802},
+        {"chest slot 48 count", chestValueOffset(48), 803},
+        {"inventory slot 0 item", inventoryItemOffset(0), 804},
+        {"inventory slot 0 count", inventoryValueOffset(0), 805},
+        {"inventory slot 6 item", inventoryItemOffset(6), 816},
+        {"inventory slot 7 count", inventoryValueOffset(7), 819},
+        {"first pair", kPairsOffset, 708},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    EXPECT_EQ(kFileSize, 2690u);
+}
+
+TEST(SaveFileLayout, EditedFieldsNeverOverlap) {
+    std::set<std::uint64_t> offsets{kSignatureOffset, 1, 2, 3, kHealthOffset, kSaveNumberOffset, kCharacterOffset};
+    for (int slot = 1; slot <= kChestSlots; ++slot) {
+        offsets.insert(chestItemOffset(slot));
+        offsets.insert(chestValueOffset(slot));
+    }
+    for (int slot = 0; slot < kInventorySlots; ++slot) {
+        offsets.insert(inventoryItemOffset(slot));
+        offsets.insert(inventoryValueOffset(slot));
+    }
+    EXPECT_EQ(offsets.size(), 7u + 2 * 48 + 2 * 8);
+    EXPECT_LT(*offsets.rbegin(), kFileSize);
+}
+
+TEST(SaveFileLayout, RecognisesOnlyTheExactLengthAndLittleEndianSignature) {
+    EXPECT_TRUE(hasSaveFileLength(2690));
+    EXPECT_FALSE(hasSaveFileLength(2689));
+    EXPECT_FALSE(hasSaveFileLength(2691));
+    EXPECT_FALSE(hasSaveFileLength(0));
+
+    EXPECT_TRUE(hasSignature({0x53, 0x43, 0x13, 0x01}));
+    EXPECT_EQ(decodeSignature({0x53, 0x43, 0x13, 0x01}), 0x01134353u);
+    EXPECT_FALSE(hasSignature({0x01, 0x13, 0x43, 0x53})) << "big-endian signature";
+    EXPECT_FALSE(hasSignature({0x53, 0x43, 0x13, 0x00}));
+}
+
+TEST(SaveFileLayout, CharacterByteDecidesSlotsInUseAndHealthTop) {
+    struct Case {
+        std::uint8_t character;
+        int slotsInUse;
+        std::uint8_t healthTop;
+    } cases[] = {{0, 6, 140}, {1, 8, 96}, {2, 8, 96}, {255, 8, 96}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.character));
+        EXPECT_EQ(healthMax(c.character), c.healthTop);
+        EXPECT_EQ(inventorySlotsInUse(c.character), c.slotsInUse);
+        for (int slot = 0; slot < kInventorySlots; ++slot)
+            EXPECT_EQ(isSlotInUse(c.character, slot), slot < c.slotsInUse) << "slot " << slot;
+        EXPECT_EQ(pairsLength(c.character), static_cast<std::size_t>(2 * (48 + c.slotsInUse)));
+    }
+}
