@@ -15,7 +15,7 @@ class OpenFile {
 public:
     virtual ~OpenFile() = default;
 
-    // The length of the file as it is now, taken from the open handle.
+    // The length of the file as the open found it, taken from the handle.
     virtual Result<std::uint64_t> length() = 0;
     // Fills the whole buffer from the offset on; a short read is a failure.
     virtual Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;

@@ -13,7 +13,8 @@ Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
 
 class PosixOpenFile : public OpenFile {
 public:
-    PosixOpenFile(const SystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    PosixOpenFile(const SystemCalls& calls, int fd, std::uint64_t length)
+        : calls_(calls), fd_(fd), length_(length) {}
     ~PosixOpenFile() override {
         if (fd_ >= 0) calls_.close(fd_);
     }
@@ -22,9 +23,7 @@ public:
 
     Result<std::uint64_t> length() override {
         if (fd_ < 0) return closedFailure();
-        struct stat info {};
-        if (calls_.fstat(fd_, &info) != 0) return systemFailure(errno);
-        return static_cast<std::uint64_t>(info.st_size);
+        return length_;
     }
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
@@ -78,6 +77,7 @@ private:
 
     const SystemCalls& calls_;
     int fd_;
+    std::uint64_t length_;  // as the open found it
 };
 
 }  // namespace
@@ -108,11 +108,18 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return systemFailure(errno);
 
-    auto file = std::make_unique<PosixOpenFile>(calls_, fd);
     struct stat info {};
-    if (calls_.fstat(fd, &info) != 0) return systemFailure(errno);
-    if (!S_ISREG(info.st_mode)) return notRegularFailure();
-    return std::unique_ptr<OpenFile>(std::move(file));
+    if (calls_.fstat(fd, &info) != 0) {
+        const int error = errno;
+        calls_.close(fd);
+        return systemFailure(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        calls_.close(fd);
+        return notRegularFailure();
+    }
+    return std::unique_ptr<OpenFile>(
+        std::make_unique<PosixOpenFile>(calls_, fd, static_cast<std::uint64_t>(info.st_size)));
 }
 
 FileAccess& systemFileAccess() {
