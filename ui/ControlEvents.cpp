@@ -1,0 +1,16 @@
+#include "ControlEvents.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+bool losesInputFocus(const QEvent& event) {
+    if (event.type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+int keyAsciiOf(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Escape) return kEscapeKeyAscii;
+    const QString text = event.text();
+    return text.size() == 1 ? text.front().unicode() : 0;
+}

@@ -1,0 +1,71 @@
+#include "QtDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "Messages.h"
+
+namespace {
+
+QString messageTitle(const std::optional<std::string>& title) {
+    // An empty title would make Qt show the program's file name instead.
+    if (title && !title->empty()) return QString::fromStdString(*title);
+    return QString::fromLatin1(Messages::kApplicationTitle);
+}
+
+QString patternsInEveryCase(const QString& patterns) {
+    QStringList all;
+    for (const QString& pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& variant : {pattern, pattern.toUpper(), pattern.toLower()})
+            if (!all.contains(variant)) all.append(variant);
+    }
+    return all.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QStringList nameFiltersOf(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList nameFilters;
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
+        nameFilters.append(QStringLiteral("%1 (%2)").arg(parts[k], patternsInEveryCase(parts[k + 1])));
+    return nameFilters;
+}
+
+int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
+                           const std::optional<std::string>& title) {
+    QMessageBox box(owner_);
+    box.setWindowTitle(messageTitle(title));
+    // The text is shown as written: a path may hold characters that rich
+    // text would read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(text).replace(QLatin1Char(kLineBreak), QLatin1Char('\n')));
+    if (buttons == MessageButtons::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
+}
+
+std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
+                                                 const std::string& initialName) {
+    QFileDialog dialog(owner_, QString::fromStdString(title));
+    // Qt's own dialog behaves alike on every desktop and on the offscreen
+    // platform, and matches the patterns in any letter case.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFiltersOf(filter));
+    if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return QFileInfo(chosen.front()).absoluteFilePath().toStdString();
+}

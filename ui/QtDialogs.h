@@ -1,0 +1,31 @@
+// The editor's message box and file-open dialog, on QMessageBox and Qt's
+// own QFileDialog. Both are modal and parented to the window that asks.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "Dialogs.h"
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+
+    // The window the dialogs are shown over; it is created after this
+    // object, since the editor inside it needs the dialogs first.
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    int ShowMessage(const std::string& text, MessageButtons buttons,
+                    const std::optional<std::string>& title) override;
+    std::optional<std::string> ChooseFile(const std::string& title, const std::string& filter,
+                                          const std::string& initialName) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+// The editor's "display text|pattern|..." filter as Qt name filters. Each
+// pattern is also listed in capitals and in small letters, so that a dialog
+// that matches names exactly still lists SAVEDAT0.DAT.
+QStringList nameFiltersOf(const std::string& filter);

@@ -1,0 +1,33 @@
+#include "RowDrawing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+QString unknownItemText(int code) { return QStringLiteral("Unknown item (code %1)").arg(code); }
+
+void showItemList(QComboBox& list, const std::vector<std::string>& entries, int item) {
+    if (list.count() != static_cast<int>(entries.size())) {
+        list.clear();
+        for (const std::string& entry : entries) list.addItem(QString::fromStdString(entry));
+    }
+    // The placeholder shows only at index -1, and clearing it while at -1
+    // would select entry 0: so select first, then clear.
+    if (item >= 0 && item < list.count()) {
+        list.setCurrentIndex(item);
+        list.setPlaceholderText(QString());
+    } else {
+        list.setPlaceholderText(unknownItemText(item));
+        list.setCurrentIndex(-1);
+    }
+}
+
+void showCountText(QLineEdit& field, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (field.text() != shown) field.setText(shown);
+}
+
+void nameRowForScreenReaders(QComboBox& list, QLineEdit& field, const std::string& caption) {
+    const QString name = QString::fromStdString(caption);
+    list.setAccessibleName(name);
+    field.setAccessibleName(name + QStringLiteral(" count"));
+}

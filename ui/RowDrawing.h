@@ -1,0 +1,26 @@
+// Drawing an item row of either window from the core's row state: the item
+// list with its entries and selection, and the count field's text. The
+// callers block the controls' signals, so drawing never reads as an edit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+// What a list shows in place of a name for a stored code it has no entry for.
+QString unknownItemText(int code);
+
+// Fills the list once with the entries (position = item code) and selects
+// the item; a code without an entry shows no entry and unknownItemText.
+void showItemList(QComboBox& list, const std::vector<std::string>& entries, int item);
+
+// Sets the text only when it differs, so that the cursor of a field the user
+// is typing in stays where it is.
+void showCountText(QLineEdit& field, const std::string& text);
+
+// The names a screen reader gives a row's list and count field.
+void nameRowForScreenReaders(QComboBox& list, QLineEdit& field, const std::string& caption);

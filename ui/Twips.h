@@ -1,0 +1,19 @@
+// The windows lay their controls out in twips, 1440 to the inch, converted
+// through the screen's logical resolution: 15 twips to a pixel at 96 dpi.
+// On a high-resolution screen Qt keeps the logical resolution at 96 and
+// raises the device pixel ratio, so the layout scales with the screen.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+inline constexpr int kTwipsPerInch = 1440;
+
+constexpr int twipsToPixels(int twips, int dpi) { return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch; }
+
+// Places a control in its container; all four values are in twips.
+void placeInTwips(QWidget& control, int left, int top, int width, int height);
+
+// A size in twips, in pixels of the widget's screen.
+QSize twipsSize(const QWidget& widget, int width, int height);
