@@ -1,0 +1,329 @@
+// The chest window, driven with clicks and keys on the offscreen platform:
+// its layout and properties, the focus order, paging, editing, and every
+// way of closing it, each ending with a Save and a check of the bytes.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Form2.h"
+#include "ItemCatalogue.h"
+#include "SaveFileLayout.h"
+#include "UiTestSupport.h"
+
+using namespace SaveFileLayout;
+
+namespace {
+
+constexpr quint8 kJill = 1;
+constexpr quint8 kKnife = 1;
+constexpr quint8 kBaretta = 2;
+constexpr quint8 kClips = 11;
+constexpr quint8 kInkRibbons = 47;
+constexpr quint8 kBeyondCatalogue = 80;
+
+// Page 1 holds a countable item stored with count 0 and a count-less item
+// with count 5; page 2 a count above the top and an ordinary count; page 3
+// a code beyond the catalogue. Every other slot is Empty with count 0.
+QByteArray chestSave() {
+    QByteArray save = makeSave(kJill, 50);
+    setChestSlot(save, 1, kBaretta, 0);
+    setChestSlot(save, 3, kKnife, 5);
+    setChestSlot(save, 12, kClips, 200);
+    setChestSlot(save, 13, kInkRibbons, 90);
+    setChestSlot(save, 20, kBeyondCatalogue, 9);
+    return save;
+}
+
+// The chest as the opening fill leaves page 1: the stored 0 of a countable
+// item becomes 1, a count-less item stores 1.
+QByteArray afterOpening() {
+    QByteArray save = chestSave();
+    setChestSlot(save, 1, kBaretta, 1);
+    setChestSlot(save, 3, kKnife, 1);
+    return save;
+}
+
+// Every Empty slot of the page committed on closing stores count 1.
+void committedEmpty(QByteArray& save, int firstSlot, std::initializer_list<int> except = {}) {
+    for (int slot = firstSlot; slot < firstSlot + 8; ++slot)
+        if (std::find(except.begin(), except.end(), slot) == except.end()) setChestSlot(save, slot, 0, 1);
+}
+
+class ChestWindow {
+public:
+    explicit ChestWindow(const QByteArray& bytes) : save(bytes) {
+        if (!showActive(main.window)) qFatal("The main window did not show");
+        main.load(save);
+    }
+
+    // Opens the chest window as "Items in chest" does, without waiting.
+    Form2& open() {
+        chest = main.window.createChestWindow();
+        finished = std::make_unique<QSignalSpy>(chest.get(), &QDialog::finished);
+        chest->open();
+        if (!waitUntilActive(*chest)) qFatal("The chest window did not show");
+        return *chest;
+    }
+
+    template <typename Control = QWidget>
+    Control* get(const QString& name) const {
+        return control<Control>(*chest, name);
+    }
+    QComboBox* list(int row) const { return get<QComboBox>(indexed("ChestItemL", row)); }
+    QLineEdit* count(int row) const { return get<QLineEdit>(indexed("ChestValueL", row)); }
+    QLabel* caption(int row) const { return get<QLabel>(indexed("ItemL", row)); }
+    QPushButton* button(const char* name) const { return get<QPushButton>(QString::fromLatin1(name)); }
+
+    // Saves through the main window and returns the file's bytes.
+    QByteArray saved() {
+        click(main.button("SaveBut"));
+        return save.bytes();
+    }
+
+    SaveOnDisk save;
+    MainWindow main;
+    std::unique_ptr<Form2> chest;
+    std::unique_ptr<QSignalSpy> finished;
+};
+
+}  // namespace
+
+class Form2Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowProperties();
+    void geometry_data();
+    void geometry();
+    void focusOrder();
+    void paging();
+    void closing_data();
+    void closing();
+    void editingAndPaging();
+    void unknownItemIsKept();
+};
+
+void Form2Test::windowProperties() {
+    ChestWindow window(chestSave());
+    Form2& chest = window.open();
+
+    QCOMPARE(chest.windowTitle(), QStringLiteral("Quorvane V2.0 (Chest)"));
+    const Qt::WindowFlags flags = chest.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(chest.isModal());
+    QCOMPARE(chest.size(), QSize(5340 / 15, 5265 / 15));
+    QCOMPARE(chest.minimumSize(), chest.maximumSize());
+    QVERIFY((chest.frameGeometry().center() - window.main.window.frameGeometry().center()).manhattanLength() <= 2);
+    QCOMPARE(QApplication::focusWidget(), window.list(0));
+
+    for (int row = 0; row < kChestRows; ++row) {
+        QCOMPARE(window.list(row)->count(), kCatalogueSize);
+        QCOMPARE(window.list(row)->itemText(0), QStringLiteral("Empty"));
+        QCOMPARE(window.count(row)->maxLength(), 3);
+        QCOMPARE(window.list(row)->accessibleName(), QStringLiteral("Item %1").arg(row + 1));
+        QCOMPARE(window.count(row)->accessibleName(), QStringLiteral("Item %1 count").arg(row + 1));
+    }
+    for (const char* name : {"PrevBut", "NextBut"}) {
+        QVERIFY(!window.button(name)->autoDefault());
+        QVERIFY(!window.button(name)->isDefault());
+    }
+    QVERIFY(!window.button("PrevBut")->isEnabled());
+    QVERIFY(window.button("NextBut")->isEnabled());
+
+    // While the chest is open the main window takes no input.
+    for (const char* name : {"LoadBut", "AboutBut", "SaveBut", "Health", "Slot1_0"})
+        QVERIFY2(!window.main.get(QString::fromLatin1(name))->isEnabled(), name);
+}
+
+void Form2Test::geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+
+    const auto row = [](const QString& name, const char* container, QRect twips, const QString& caption = {}) {
+        QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(container) << twips << caption;
+    };
+    row(QStringLiteral("Frame1"), "Form2", {120, 120, 5175, 5055}, QStringLiteral("Chest"));
+    row(QStringLiteral("Frame2"), "Frame1", {120, 240, 4935, 4095}, QStringLiteral("Items"));
+    row(QStringLiteral("Frame3"), "Frame1", {120, 4320, 4935, 615});
+    row(QStringLiteral("ChestItemL_0"), "Frame1", {960, 480, 3495, 315});
+    row(QStringLiteral("ChestValueL_0"), "Frame2", {4440, 240, 375, 285});
+    for (int k = 0; k < kChestRows; ++k) {
+        row(indexed("ItemL", k), "Frame2", {120, 360 + 480 * k, 615, 255}, QStringLiteral("Item %1").arg(k + 1));
+        if (k == 0) continue;
+        row(indexed("ChestItemL", k), "Frame2", {840, 240 + 480 * k, 3495, 315});
+        row(indexed("ChestValueL", k), "Form2", {4680, 600 + 480 * k, 375, 285});
+    }
+    row(QStringLiteral("PrevBut"), "Frame3", {120, 240, 2295, 255}, QStringLiteral("Previous"));
+    row(QStringLiteral("NextBut"), "Frame3", {2520, 240, 2295, 255}, QStringLiteral("Next"));
+}
+
+void Form2Test::geometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+
+    ChestWindow window(chestSave());
+    Form2& chest = window.open();
+    QCOMPARE(chest.logicalDpiX(), 96);
+    QCOMPARE(chest.logicalDpiY(), 96);
+    QWidget* widget = window.get(name);
+    QCOMPARE(widget->parentWidget()->objectName(), container);
+    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    if (caption.isEmpty()) return;
+    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) QCOMPARE(frame->title(), caption);
+}
+
+void Form2Test::focusOrder() {
+    ChestWindow window(chestSave());
+    window.open();
+
+    // Only the countable item in row 0 has a count field that takes the
+    // focus; Previous is disabled on the first page.
+    const QStringList order{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2", "ChestItemL_3",
+                            "ChestItemL_4", "ChestItemL_5",  "ChestItemL_6", "ChestItemL_7", "NextBut",
+                            "ChestItemL_0"};
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
+}
+
+void Form2Test::paging() {
+    ChestWindow window(chestSave());
+    window.open();
+
+    for (int firstSlot : {9, 17, 25, 33, 41}) {
+        click(window.button("NextBut"));
+        QCOMPARE(window.caption(0)->text(), QStringLiteral("Item %1").arg(firstSlot));
+        QCOMPARE(window.caption(7)->text(), QStringLiteral("Item %1").arg(firstSlot + 7));
+        QCOMPARE(window.list(0)->accessibleName(), QStringLiteral("Item %1").arg(firstSlot));
+        QVERIFY(window.button("PrevBut")->isEnabled());
+    }
+    QVERIFY(!window.button("NextBut")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), window.button("PrevBut"));
+
+    // Space on the focused button pages like a click.
+    QTest::keyClick(window.button("PrevBut"), Qt::Key_Space);
+    QCOMPARE(window.caption(0)->text(), QStringLiteral("Item 33"));
+    for (int k = 0; k < 4; ++k) click(window.button("PrevBut"));
+    QCOMPARE(window.caption(0)->text(), QStringLiteral("Item 1"));
+    QVERIFY(!window.button("PrevBut")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), window.button("NextBut"));
+
+    // Closed on a later page, the window opens again on the first.
+    click(window.button("NextBut"));
+    window.chest->close();
+    window.open();
+    QCOMPARE(window.caption(0)->text(), QStringLiteral("Item 1"));
+    QVERIFY(!window.button("PrevBut")->isEnabled());
+}
+
+void Form2Test::closing_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Escape in the count field being typed in") << "ChestValueL_3";
+    QTest::newRow("Escape in a list") << "ChestItemL_0";
+    QTest::newRow("Escape on Previous") << "PrevBut";
+    QTest::newRow("Escape on Next") << "NextBut";
+    QTest::newRow("the title bar's close") << "close";
+    QTest::newRow("a rejection from code") << "reject";
+}
+
+void Form2Test::closing() {
+    QFETCH(QString, route);
+
+    ChestWindow window(chestSave());
+    Form2& chest = window.open();
+    click(window.button("NextBut"));
+    QCOMPARE(window.count(3)->text(), QStringLiteral("200"));
+    typeInto(window.count(3), QStringLiteral("50"));
+
+    if (route == QLatin1String("close")) {
+        chest.close();
+    } else if (route == QLatin1String("reject")) {
+        chest.reject();
+    } else {
+        QWidget* target = window.get(route);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+
+    QVERIFY(!chest.isVisible());
+    QCOMPARE(window.finished->count(), 1);
+    QVERIFY(window.main.button("LoadBut")->isEnabled());
+    QVERIFY(window.main.list(0)->isEnabled());
+
+    // The page on display is committed: the typed count is stored, Empty
+    // slots store 1.
+    QByteArray expected = afterOpening();
+    setChestSlot(expected, 12, kClips, 50);
+    committedEmpty(expected, 9, {12, 13});
+    QCOMPARE(window.saved(), expected);
+}
+
+void Form2Test::editingAndPaging() {
+    ChestWindow window(chestSave());
+    window.open();
+
+    // Row 5 (slot 6): from Empty down to Knife and on to Baretta.
+    window.list(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.list(5), Qt::Key_Down);
+    QCOMPARE(window.count(5)->text(), QStringLiteral("1"));
+    QVERIFY(!window.count(5)->isEnabled());
+    QTest::keyClick(window.list(5), Qt::Key_Down);
+    QCOMPARE(window.list(5)->currentIndex(), int{kBaretta});
+    QVERIFY(window.count(5)->isEnabled());
+
+    // Clicking Next while a count field has the focus checks the count
+    // first, then pages.
+    typeInto(window.count(0), QStringLiteral("300"));
+    click(window.button("NextBut"));
+    QCOMPARE(window.caption(0)->text(), QStringLiteral("Item 9"));
+    click(window.button("PrevBut"));
+    QCOMPARE(window.count(0)->text(), QStringLiteral("127"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(window.finished->count(), 1);
+
+    QByteArray expected = afterOpening();
+    setChestSlot(expected, 1, kBaretta, 127);
+    setChestSlot(expected, 6, kBaretta, 1);
+    committedEmpty(expected, 1, {1, 3, 6});
+    QCOMPARE(window.saved(), expected);
+}
+
+void Form2Test::unknownItemIsKept() {
+    ChestWindow window(chestSave());
+    window.open();
+    click(window.button("NextBut"));
+    click(window.button("NextBut"));
+
+    QComboBox* list = window.list(3);
+    QCOMPARE(window.caption(3)->text(), QStringLiteral("Item 20"));
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->placeholderText(), QStringLiteral("Unknown item (code 80)"));
+    QCOMPARE(list->count(), kCatalogueSize);
+    QCOMPARE(window.count(3)->text(), QStringLiteral("9"));
+    QVERIFY(!window.count(3)->isEnabled());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QByteArray expected = afterOpening();
+    committedEmpty(expected, 17, {20});
+    QCOMPARE(window.saved(), expected);
+}
+
+QTEST_MAIN(Form2Test)
+#include "Form2Test.moc"

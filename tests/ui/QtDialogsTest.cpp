@@ -1,0 +1,153 @@
+// The message box and the file-open dialog on the offscreen platform: their
+// titles, texts, buttons and answers, answered through the real dialogs.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Messages.h"
+#include "QtDialogs.h"
+#include "UiTestSupport.h"
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void fileDialogReturnsTheFullPath();
+    void fileDialogCancelIsNoPath();
+};
+
+void QtDialogsTest::messageBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<std::optional<std::string>>("title");
+    QTest::addColumn<QMessageBox::StandardButton>("pressed");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("a message without a title shows the application title")
+        << QString::fromLatin1(Messages::kNotASaveGame) << MessageButtons::Ok << std::optional<std::string>()
+        << QMessageBox::Ok << QString::fromLatin1(Messages::kNotASaveGame) << "Quorvane 2.0" << kAnswerOk;
+    QTest::newRow("carriage returns break the text into lines, two leave an empty one")
+        << "\rcredit\r\r\rLoaded Game of : Nobody" << MessageButtons::Ok << std::optional<std::string>("About")
+        << QMessageBox::Ok << "\ncredit\n\n\nLoaded Game of : Nobody" << "About" << kAnswerOk;
+    QTest::newRow("OK of OK and Cancel answers 1")
+        << "/home/user/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
+        << QMessageBox::Ok << "/home/user/Savedat0.dat" << "Save..." << kAnswerOk;
+    QTest::newRow("Cancel answers 2")
+        << "/home/user/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
+        << QMessageBox::Cancel << "/home/user/Savedat0.dat" << "Save..." << kAnswerCancel;
+    QTest::newRow("a path that looks like markup is shown as written")
+        << "/tmp/<b>x</b>&amp;/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
+        << QMessageBox::Ok << "/tmp/<b>x</b>&amp;/Savedat0.dat" << "Save..." << kAnswerOk;
+}
+
+void QtDialogsTest::messageBox() {
+    QFETCH(QString, text);
+    QFETCH(MessageButtons, buttons);
+    QFETCH(std::optional<std::string>, title);
+    QFETCH(QMessageBox::StandardButton, pressed);
+    QFETCH(QString, shownText);
+    QFETCH(QString, shownTitle);
+    QFETCH(int, answer);
+
+    QWidget owner;
+    owner.show();
+    QtDialogs dialogs(&owner);
+
+    QString seenTitle, seenText;
+    QMessageBox::StandardButtons seenButtons;
+    QWidget* seenParent = nullptr;
+    Qt::TextFormat seenFormat = Qt::AutoText;
+    whenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenFormat = box->textFormat();
+        seenButtons = box->standardButtons();
+        seenParent = box->parentWidget();
+        box->button(pressed)->click();
+    });
+    const int result = dialogs.ShowMessage(text.toStdString(), buttons, title);
+
+    QCOMPARE(seenTitle, shownTitle);
+    QCOMPARE(seenText, shownText);
+    QCOMPARE(seenFormat, Qt::PlainText);
+    QCOMPARE(seenParent, &owner);
+    const QMessageBox::StandardButtons expectedButtons =
+        buttons == MessageButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel;
+    QCOMPARE(seenButtons, expectedButtons);
+    QCOMPARE(result, answer);
+}
+
+void QtDialogsTest::fileDialogReturnsTheFullPath() {
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("Spielstände ñ"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"Savedat0.dat", "SAVEDAT1.DAT", "savedat2.dat", "Savedat10.dat", "notes.txt"}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString chosen = QDir(folder).filePath(QStringLiteral("SAVEDAT1.DAT"));
+    QVERIFY(QDir::setCurrent(folder));
+
+    QWidget owner;
+    owner.show();
+    QtDialogs dialogs(&owner);
+    QString seenTitle, seenFilter, seenName;
+    int seenFilters = 0;
+    QStringList listed;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parentWidget(), &owner);
+        seenTitle = dialog->windowTitle();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        seenFilters = types->count();
+        seenFilter = types->currentText();
+        seenName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
+        for (int row = 0; row < 3; ++row) listed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+        // The name field has the focus, so the path goes in as typed.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto path = dialogs.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, "");
+
+    QCOMPARE(seenTitle, QStringLiteral("Open Resident Evil Savegame"));
+    QCOMPARE(seenFilters, 1);
+    QCOMPARE(seenFilter, QStringLiteral("Savedat?.dat"));
+    QCOMPARE(seenName, QString());
+    listed.sort(Qt::CaseInsensitive);
+    QCOMPARE(listed, (QStringList{"Savedat0.dat", "SAVEDAT1.DAT", "savedat2.dat"}));
+    QVERIFY(path.has_value());
+    QCOMPARE(*path, chosen.toStdString());
+    QVERIFY(QFile::exists(QString::fromUtf8(path->c_str())));
+}
+
+void QtDialogsTest::fileDialogCancelIsNoPath() {
+    QtDialogs dialogs;
+    bool shown = false;
+    whenModalOpens([&](QWidget* modal) {
+        shown = qobject_cast<QFileDialog*>(modal) != nullptr;
+        static_cast<QFileDialog*>(modal)->reject();
+    });
+    QCOMPARE(dialogs.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, ""), std::nullopt);
+    QVERIFY(shown);
+}
+
+QTEST_MAIN(QtDialogsTest)
+#include "QtDialogsTest.moc"
