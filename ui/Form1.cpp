@@ -43,6 +43,10 @@ constexpr int kButtonHeight = 255;
 constexpr std::array<const char*, kInventorySlots> kRowLabelNames{
     "Label3", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
 
+// A caption stands at the top of its box, level with the text of the list
+// beside it.
+constexpr Qt::Alignment kCaptionAlignment = Qt::AlignLeft | Qt::AlignTop;
+
 QString indexedName(const char* name, int index) { return QStringLiteral("%1_%2").arg(name).arg(index); }
 
 }  // namespace
@@ -85,6 +89,7 @@ void Form1::createHealthFrame() {
     const auto addLabel = [this](const char* name, const char* caption, int left, int width) {
         auto* label = new QLabel(QString::fromLatin1(caption), Frame1);
         label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(kCaptionAlignment);
         placeInTwips(*label, left, 600, width, kLabelHeight);
         return label;
     };
@@ -104,6 +109,7 @@ void Form1::createInventoryFrame() {
 
         rowLabels[i] = new QLabel(QString::fromStdString(caption), Frame2);
         rowLabels[i]->setObjectName(QString::fromLatin1(kRowLabelNames[i]));
+        rowLabels[i]->setAlignment(kCaptionAlignment);
         placeInTwips(*rowLabels[i], 120, kRowLabelTop + pitch, kRowLabelWidth[i], kLabelHeight);
 
         Slot1[i] = new QComboBox(Frame2);

@@ -68,6 +68,8 @@ void Form2::createRows() {
 
         ItemL[k] = new QLabel(QStringLiteral("Item 1"), Frame2);
         ItemL[k]->setObjectName(indexedName("ItemL", k));
+        // Level with the text of the list beside it.
+        ItemL[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         placeInTwips(*ItemL[k], 120, 360 + pitch, 615, 255);
 
         ChestItemL[k] = new QComboBox(k == 0 ? Frame1 : Frame2);

@@ -19,7 +19,7 @@ QByteArray exampleSave() {
     const int inventory[][2] = {{2, 15}, {11, 45}, {65, 1}, {68, 1}, {47, 3}, {48, 1}, {55, 1}, {0, 0}};
     for (int slot = 0; slot < SaveFileLayout::kInventorySlots; ++slot)
         setInventorySlot(save, slot, static_cast<quint8>(inventory[slot][0]), static_cast<quint8>(inventory[slot][1]));
-    const int chest[][2] = {{3, 7}, {12, 20}, {67, 1}, {69, 1}, {0, 0}, {42, 1}, {47, 2}, {1, 1}};
+    const int chest[][2] = {{3, 7}, {12, 20}, {67, 1}, {69, 1}, {0, 0}, {42, 1}, {47, 2}, {90, 4}};
     for (int slot = 1; slot <= 8; ++slot)
         setChestSlot(save, slot, static_cast<quint8>(chest[slot - 1][0]), static_cast<quint8>(chest[slot - 1][1]));
     return save;
