@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "ControlEvents.h"
 #include "RowDrawing.h"
@@ -38,6 +39,9 @@ Form2::Form2(Editor& editor, QWidget* owner)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Quorvane V2.0 (Chest)"));
     setFixedSize(twipsSize(*this, kClientWidth, kClientHeight));
+    // Centred on the main window's client area; the toolkit's own placement
+    // of dialogs depends on the window manager.
+    if (owner) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), owner->geometry()));
 
     createFrames();
     createRows();

@@ -120,7 +120,7 @@ void Form2Test::windowProperties() {
     QVERIFY(chest.isModal());
     QCOMPARE(chest.size(), QSize(5340 / 15, 5265 / 15));
     QCOMPARE(chest.minimumSize(), chest.maximumSize());
-    QVERIFY((chest.frameGeometry().center() - window.main.window.frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY((chest.geometry().center() - window.main.window.geometry().center()).manhattanLength() <= 2);
     QCOMPARE(QApplication::focusWidget(), window.list(0));
 
     for (int row = 0; row < kChestRows; ++row) {
