@@ -1,10 +1,9 @@
 // Starts the editor: creates the main window and runs the event loop until
 // the window closes.
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-
-#include <QApplication>
 
 #include "EditorFont.h"
 #include "FileAccess.h"

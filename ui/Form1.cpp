@@ -40,8 +40,8 @@ constexpr int kButtonWidth = 855;
 constexpr int kButtonHeight = 255;
 
 // The row labels carry the names they were drawn with.
-constexpr std::array<const char*, kInventorySlots> kRowLabelNames{
-    "Label3", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+constexpr std::array<const char*, kInventorySlots> kRowLabelNames{"Label3", "Label5", "Label6",  "Label7",
+                                                                  "Label8", "Label9", "Label10", "Label11"};
 
 // A caption stands at the top of its box, level with the text of the list
 // beside it.

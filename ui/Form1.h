@@ -3,10 +3,9 @@
 // window then draws the Editor's state and decides nothing itself.
 #pragma once
 
+#include <QWidget>
 #include <array>
 #include <memory>
-
-#include <QWidget>
 
 #include "Editor.h"
 

@@ -127,7 +127,8 @@ void Form2::connectControls() {
 void Form2::setFocusOrder() {
     QWidget* previous = nullptr;
     for (int k = 0; k < kChestRows; ++k) {
-        for (QWidget* control : {static_cast<QWidget*>(ChestItemL[k]), static_cast<QWidget*>(ChestValueL[k])}) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(ChestItemL[k]), static_cast<QWidget*>(ChestValueL[k])}) {
             if (previous) setTabOrder(previous, control);
             previous = control;
         }

@@ -4,9 +4,8 @@
 // means commits the page on display once and enables the main window.
 #pragma once
 
-#include <array>
-
 #include <QDialog>
+#include <array>
 
 #include "ChestPage.h"
 

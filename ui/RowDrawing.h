@@ -3,10 +3,9 @@
 // callers block the controls' signals, so drawing never reads as an edit.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
-
-#include <QString>
 
 class QComboBox;
 class QLineEdit;

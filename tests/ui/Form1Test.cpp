@@ -134,7 +134,8 @@ void Form1Test::startUpState() {
     QVERIFY(!main.health()->isEnabled());
     QVERIFY(main.button("LoadBut")->isEnabled());
     QVERIFY(main.button("AboutBut")->isEnabled());
-    for (const char* name : {"MaxBut", "UndoBut", "SaveBut", "ChestBut"}) QVERIFY2(!main.button(name)->isEnabled(), name);
+    for (const char* name : {"MaxBut", "UndoBut", "SaveBut", "ChestBut"})
+        QVERIFY2(!main.button(name)->isEnabled(), name);
     QVERIFY(main.dialogs.messages.empty());
     QCOMPARE(main.dialogs.fileChoices, 0);
 }
@@ -146,8 +147,8 @@ void Form1Test::geometry_data() {
     QTest::addColumn<QString>("caption");
 
     const auto row = [](const QString& name, const char* container, QRect twips, const char* caption = "") {
-        QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(container) << twips
-                                        << QString::fromLatin1(caption);
+        QTest::newRow(qPrintable(name))
+            << name << QString::fromLatin1(container) << twips << QString::fromLatin1(caption);
     };
     row(QStringLiteral("Frame1"), "Form1", {120, 120, 4935, 975}, "Health");
     row(QStringLiteral("Health"), "Frame1", {120, 240, 4695, 375});
@@ -158,7 +159,8 @@ void Form1Test::geometry_data() {
     const char* labels[] = {"Label3", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
     const char* captions[] = {"Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Item 6", "Item 7", "Item 8"};
     for (int i = 0; i < kInventorySlots; ++i) {
-        row(QString::fromLatin1(labels[i]), "Frame2", {120, 480 + 480 * i, i < 2 ? 615 : 495, 255}, captions[i]);
+        row(QString::fromLatin1(labels[i]), "Frame2", {120, 480 + 480 * i, i < 2 ? 615 : 495, 255},
+            captions[i]);
         row(indexed("Slot1", i), "Frame2", {720, 360 + 480 * i, 3495, 315});
         row(indexed("Value1", i), "Frame2", {4320, 360 + 480 * i, 375, 285});
     }
@@ -182,7 +184,8 @@ void Form1Test::geometry() {
     QCOMPARE(main.window.logicalDpiY(), 96);
     QWidget* widget = main.get(name);
     QCOMPARE(widget->parentWidget()->objectName(), container);
-    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(widget->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
     if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
     if (auto* frame = qobject_cast<QGroupBox*>(widget)) QCOMPARE(frame->title(), caption);
@@ -196,14 +199,14 @@ void Form1Test::focusOrder_data() {
         << std::optional<quint8>() << QStringList{"LoadBut", "AboutBut", "LoadBut"};
     QTest::newRow("after a Chris load rows 6 and 7 and disabled count fields are passed over")
         << std::optional<quint8>(kChris)
-        << QStringList{"LoadBut", "Health",  "Slot1_0",  "Value1_0", "Slot1_1", "Slot1_2",
-                       "Slot1_3", "Value1_3", "Slot1_4",  "Slot1_5",  "ChestBut", "MaxBut",
-                       "UndoBut", "AboutBut", "SaveBut",  "LoadBut"};
+        << QStringList{"LoadBut", "Health",   "Slot1_0", "Value1_0", "Slot1_1",  "Slot1_2",
+                       "Slot1_3", "Value1_3", "Slot1_4", "Slot1_5",  "ChestBut", "MaxBut",
+                       "UndoBut", "AboutBut", "SaveBut", "LoadBut"};
     QTest::newRow("after a Jill load all eight rows take the focus")
         << std::optional<quint8>(kJill)
-        << QStringList{"LoadBut", "Health",  "Slot1_0",  "Value1_0", "Slot1_1", "Slot1_2",
-                       "Slot1_3", "Value1_3", "Slot1_4",  "Slot1_5",  "Slot1_6", "Slot1_7",
-                       "Value1_7", "ChestBut", "MaxBut",  "UndoBut", "AboutBut", "SaveBut", "LoadBut"};
+        << QStringList{"LoadBut",  "Health",  "Slot1_0",  "Value1_0", "Slot1_1", "Slot1_2",  "Slot1_3",
+                       "Value1_3", "Slot1_4", "Slot1_5",  "Slot1_6",  "Slot1_7", "Value1_7", "ChestBut",
+                       "MaxBut",   "UndoBut", "AboutBut", "SaveBut",  "LoadBut"};
 }
 
 void Form1Test::focusOrder() {
@@ -266,7 +269,8 @@ void Form1Test::loadShowsTheSave() {
         QCOMPARE(main.count(row)->text(), counts[row]);
         QCOMPARE(main.count(row)->isEnabled(), countEnabled[row]);
     }
-    for (const char* name : {"MaxBut", "UndoBut", "SaveBut", "ChestBut"}) QVERIFY2(main.button(name)->isEnabled(), name);
+    for (const char* name : {"MaxBut", "UndoBut", "SaveBut", "ChestBut"})
+        QVERIFY2(main.button(name)->isEnabled(), name);
 
     // Written back unedited, the file keeps every byte; for Chris the pairs
     // of rows 6 and 7 are not written at all.
@@ -376,10 +380,18 @@ void Form1Test::countField_data() {
     QTest::addColumn<QString>("whileTyping");
     QTest::addColumn<QString>("afterLeaving");
 
-    QTest::newRow("a fourth character is refused") << "1234" << "123" << "123";
-    QTest::newRow("a count above the top becomes 127 when the field is left") << "200" << "200" << "127";
-    QTest::newRow("a text without a number becomes 1 when the field is left") << "ab" << "ab" << "1";
-    QTest::newRow("a count within the range stays as typed") << "007" << "007" << "007";
+    QTest::newRow("a fourth character is refused") << "1234"
+                                                   << "123"
+                                                   << "123";
+    QTest::newRow("a count above the top becomes 127 when the field is left") << "200"
+                                                                              << "200"
+                                                                              << "127";
+    QTest::newRow("a text without a number becomes 1 when the field is left") << "ab"
+                                                                              << "ab"
+                                                                              << "1";
+    QTest::newRow("a count within the range stays as typed") << "007"
+                                                             << "007"
+                                                             << "007";
 }
 
 void Form1Test::countField() {

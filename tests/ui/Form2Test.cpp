@@ -148,7 +148,8 @@ void Form2Test::geometry_data() {
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("caption");
 
-    const auto row = [](const QString& name, const char* container, QRect twips, const QString& caption = {}) {
+    const auto row = [](const QString& name, const char* container, QRect twips,
+                        const QString& caption = {}) {
         QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(container) << twips << caption;
     };
     row(QStringLiteral("Frame1"), "Form2", {120, 120, 5175, 5055}, QStringLiteral("Chest"));
@@ -157,7 +158,8 @@ void Form2Test::geometry_data() {
     row(QStringLiteral("ChestItemL_0"), "Frame1", {960, 480, 3495, 315});
     row(QStringLiteral("ChestValueL_0"), "Frame2", {4440, 240, 375, 285});
     for (int k = 0; k < kChestRows; ++k) {
-        row(indexed("ItemL", k), "Frame2", {120, 360 + 480 * k, 615, 255}, QStringLiteral("Item %1").arg(k + 1));
+        row(indexed("ItemL", k), "Frame2", {120, 360 + 480 * k, 615, 255},
+            QStringLiteral("Item %1").arg(k + 1));
         if (k == 0) continue;
         row(indexed("ChestItemL", k), "Frame2", {840, 240 + 480 * k, 3495, 315});
         row(indexed("ChestValueL", k), "Form2", {4680, 600 + 480 * k, 375, 285});
@@ -178,7 +180,8 @@ void Form2Test::geometry() {
     QCOMPARE(chest.logicalDpiY(), 96);
     QWidget* widget = window.get(name);
     QCOMPARE(widget->parentWidget()->objectName(), container);
-    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(widget->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     if (caption.isEmpty()) return;
     if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
     if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
@@ -191,9 +194,9 @@ void Form2Test::focusOrder() {
 
     // Only the countable item in row 0 has a count field that takes the
     // focus; Previous is disabled on the first page.
-    const QStringList order{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2", "ChestItemL_3",
-                            "ChestItemL_4", "ChestItemL_5",  "ChestItemL_6", "ChestItemL_7", "NextBut",
-                            "ChestItemL_0"};
+    const QStringList order{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2",
+                            "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5", "ChestItemL_6",
+                            "ChestItemL_7", "NextBut",       "ChestItemL_0"};
     QStringList visited{QApplication::focusWidget()->objectName()};
     while (visited.size() < order.size()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

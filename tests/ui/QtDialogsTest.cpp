@@ -39,17 +39,21 @@ void QtDialogsTest::messageBox_data() {
         << QString::fromLatin1(Messages::kNotASaveGame) << MessageButtons::Ok << std::optional<std::string>()
         << QMessageBox::Ok << QString::fromLatin1(Messages::kNotASaveGame) << "Quorvane 2.0" << kAnswerOk;
     QTest::newRow("carriage returns break the text into lines, two leave an empty one")
-        << "\rcredit\r\r\rLoaded Game of : Nobody" << MessageButtons::Ok << std::optional<std::string>("About")
-        << QMessageBox::Ok << "\ncredit\n\n\nLoaded Game of : Nobody" << "About" << kAnswerOk;
+        << "\rcredit\r\r\rLoaded Game of : Nobody" << MessageButtons::Ok
+        << std::optional<std::string>("About") << QMessageBox::Ok << "\ncredit\n\n\nLoaded Game of : Nobody"
+        << "About" << kAnswerOk;
     QTest::newRow("OK of OK and Cancel answers 1")
         << "/home/user/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
-        << QMessageBox::Ok << "/home/user/Savedat0.dat" << "Save..." << kAnswerOk;
+        << QMessageBox::Ok << "/home/user/Savedat0.dat"
+        << "Save..." << kAnswerOk;
     QTest::newRow("Cancel answers 2")
         << "/home/user/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
-        << QMessageBox::Cancel << "/home/user/Savedat0.dat" << "Save..." << kAnswerCancel;
+        << QMessageBox::Cancel << "/home/user/Savedat0.dat"
+        << "Save..." << kAnswerCancel;
     QTest::newRow("a path that looks like markup is shown as written")
-        << "/tmp/<b>x</b>&amp;/Savedat0.dat" << MessageButtons::OkCancel << std::optional<std::string>("Save...")
-        << QMessageBox::Ok << "/tmp/<b>x</b>&amp;/Savedat0.dat" << "Save..." << kAnswerOk;
+        << "/tmp/<b>x</b>&amp;/Savedat0.dat" << MessageButtons::OkCancel
+        << std::optional<std::string>("Save...") << QMessageBox::Ok << "/tmp/<b>x</b>&amp;/Savedat0.dat"
+        << "Save..." << kAnswerOk;
 }
 
 void QtDialogsTest::messageBox() {
@@ -120,7 +124,8 @@ void QtDialogsTest::fileDialogReturnsTheFullPath() {
         seenName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
-        for (int row = 0; row < 3; ++row) listed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+        for (int row = 0; row < 3; ++row)
+            listed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
         // The name field has the focus, so the path goes in as typed.
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();

@@ -1,11 +1,10 @@
 // Draws the main window with a loaded save and the chest window over it into
 // PNG files: screenshots OUTPUT-FOLDER [NAME-SUFFIX]. Run by
 // scripts/screenshots under Xvfb, at normal size and scaled.
-#include <cstdio>
-
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <cstdio>
 
 #include "EditorFont.h"
 #include "Form2.h"
@@ -18,10 +17,12 @@ QByteArray exampleSave() {
     QByteArray save = makeSave(1, 70, 14);
     const int inventory[][2] = {{2, 15}, {11, 45}, {65, 1}, {68, 1}, {47, 3}, {48, 1}, {55, 1}, {0, 0}};
     for (int slot = 0; slot < SaveFileLayout::kInventorySlots; ++slot)
-        setInventorySlot(save, slot, static_cast<quint8>(inventory[slot][0]), static_cast<quint8>(inventory[slot][1]));
+        setInventorySlot(save, slot, static_cast<quint8>(inventory[slot][0]),
+                         static_cast<quint8>(inventory[slot][1]));
     const int chest[][2] = {{3, 7}, {12, 20}, {67, 1}, {69, 1}, {0, 0}, {42, 1}, {47, 2}, {90, 4}};
     for (int slot = 1; slot <= 8; ++slot)
-        setChestSlot(save, slot, static_cast<quint8>(chest[slot - 1][0]), static_cast<quint8>(chest[slot - 1][1]));
+        setChestSlot(save, slot, static_cast<quint8>(chest[slot - 1][0]),
+                     static_cast<quint8>(chest[slot - 1][1]));
     return save;
 }
 
@@ -50,11 +51,13 @@ int main(int argc, char* argv[]) {
     MainWindow main;
     main.window.show();
     main.load(save);
-    bool written = writePicture(main.window, output.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
+    bool written =
+        writePicture(main.window, output.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
 
     const std::unique_ptr<Form2> chest = main.window.createChestWindow();
     chest->show();
-    written = writePicture(*chest, output.filePath(QStringLiteral("chest-window%1.png").arg(suffix))) && written;
+    written =
+        writePicture(*chest, output.filePath(QStringLiteral("chest-window%1.png").arg(suffix))) && written;
     chest->close();
     return written ? 0 : 1;
 }

@@ -21,7 +21,8 @@ void StartTest::withoutADisplay() {
     QFETCH(QString, platform);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
     if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
 
     QProcess program;
@@ -31,7 +32,8 @@ void StartTest::withoutADisplay() {
 
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(program.readAllStandardError(), QByteArray("Quorvane needs a graphical session: no display was found.\n"));
+    QCOMPARE(program.readAllStandardError(),
+             QByteArray("Quorvane needs a graphical session: no display was found.\n"));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 

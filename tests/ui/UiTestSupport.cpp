@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -18,8 +18,7 @@ using namespace SaveFileLayout;
 
 QByteArray makeSave(quint8 character, quint8 health, quint8 saveNumber) {
     QByteArray save(static_cast<qsizetype>(kFileSize), '\0');
-    for (qsizetype offset = 0; offset < save.size(); ++offset)
-        save[offset] = static_cast<char>(offset % 251);
+    for (qsizetype offset = 0; offset < save.size(); ++offset) save[offset] = static_cast<char>(offset % 251);
     for (std::size_t k = 0; k < kSignatureBytes.size(); ++k)
         save[static_cast<qsizetype>(kSignatureOffset + k)] = static_cast<char>(kSignatureBytes[k]);
     save[static_cast<qsizetype>(kSaveNumberOffset)] = static_cast<char>(saveNumber);
@@ -108,7 +107,9 @@ void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, co
 
 QComboBox* MainWindow::list(int row) const { return get<QComboBox>(indexed("Slot1", row)); }
 QLineEdit* MainWindow::count(int row) const { return get<QLineEdit>(indexed("Value1", row)); }
-QPushButton* MainWindow::button(const char* name) const { return get<QPushButton>(QString::fromLatin1(name)); }
+QPushButton* MainWindow::button(const char* name) const {
+    return get<QPushButton>(QString::fromLatin1(name));
+}
 QSlider* MainWindow::health() const { return get<QSlider>(QStringLiteral("Health")); }
 
 void MainWindow::load(const SaveOnDisk& save) {

@@ -3,16 +3,15 @@
 // to find a window's controls and to act inside a modal dialog.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include "Dialogs.h"
 #include "FileAccess.h"
