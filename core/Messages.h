@@ -17,6 +17,12 @@ inline constexpr const char* kChrisLoaded = "Loaded Game of : Chris - Saving No.
 inline constexpr const char* kJillLoaded = "Loaded Game of : Jill - Saving No.";
 inline constexpr const char* kNobodyLoaded = "Loaded Game of : Nobody";
 
+// What an item list shows for a stored code that has no entry in it.
+inline std::string unknownItem(int code) { return "Unknown item (code " + std::to_string(code) + ")"; }
+
+// The name a screen reader gives a row's count field.
+inline std::string countFieldName(const std::string& rowCaption) { return rowCaption + " count"; }
+
 inline std::string couldNotRead(const std::string& path, const std::string& reason) {
     return "Could not read " + path + ": " + reason;
 }

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-QString unknownItemText(int code) { return QStringLiteral("Unknown item (code %1)").arg(code); }
+#include "Messages.h"
+
+QString unknownItemText(int code) { return QString::fromStdString(Messages::unknownItem(code)); }
 
 void showItemList(QComboBox& list, const std::vector<std::string>& entries, int item) {
     if (list.count() != static_cast<int>(entries.size())) {
@@ -29,5 +31,5 @@ void showCountText(QLineEdit& field, const std::string& text) {
 void nameRowForScreenReaders(QComboBox& list, QLineEdit& field, const std::string& caption) {
     const QString name = QString::fromStdString(caption);
     list.setAccessibleName(name);
-    field.setAccessibleName(name + QStringLiteral(" count"));
+    field.setAccessibleName(QString::fromStdString(Messages::countFieldName(caption)));
 }
