@@ -84,7 +84,13 @@ private:
 
 Result<std::uint64_t> PosixFileAccess::lengthOf(const std::string& path) {
     struct stat info {};
-    if (calls_.stat(path.c_str(), &info) != 0) return systemFailure(errno);
+    // Some file systems (FUSE, NFS) let a signal interrupt even a stat; it is
+    // tried again like every other call, so a valid save is not turned away.
+    int status = 0;
+    do {
+        status = calls_.stat(path.c_str(), &info);
+    } while (status != 0 && errno == EINTR);
+    if (status != 0) return systemFailure(errno);
     if (!S_ISREG(info.st_mode)) return notRegularFailure();
     return static_cast<std::uint64_t>(info.st_size);
 }
@@ -106,10 +112,17 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
     do {
         fd = calls_.open(path.c_str(), accessFlags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    // A named pipe that nobody reads, a socket or a device without its
+    // hardware refuses the open with ENXIO; none of them is a regular file.
+    if (fd < 0 && errno == ENXIO) return notRegularFailure();
     if (fd < 0) return systemFailure(errno);
 
     struct stat info {};
-    if (calls_.fstat(fd, &info) != 0) {
+    int status = 0;
+    do {
+        status = calls_.fstat(fd, &info);
+    } while (status != 0 && errno == EINTR);
+    if (status != 0) {
         const int error = errno;
         calls_.close(fd);
         return systemFailure(error);
