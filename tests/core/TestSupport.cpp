@@ -79,6 +79,27 @@ Bytes readBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+void PrintTo(const Module1& module, std::ostream* out) {
+    *out << "GameFile \"" << module.GameFile << "\", chest (item/count, loaded item/count):";
+    for (int slot = 1; slot <= kChestSlots; ++slot)
+        *out << " " << slot << "=" << int(module.ChestItem[slot]) << "/" << int(module.ChestValue[slot]) << ","
+             << int(module.LoadedChestItem[slot]) << "/" << int(module.LoadedChestValue[slot]);
+}
+
+void PrintTo(const Form1State& form, std::ostream* out) {
+    *out << "FileMagic " << form.FileMagic << ", Character " << int(form.Character) << ", SaveNumber "
+         << int(form.SaveNumber) << ", HealthMax " << int(form.HealthMax) << ", LoadedHealth "
+         << int(form.LoadedHealth) << ", slider " << form.Health.value << "/" << form.Health.maximum
+         << (form.Health.enabled ? "" : " disabled") << ", buttons " << form.maxButEnabled << form.undoButEnabled
+         << form.saveButEnabled << form.chestButEnabled << (form.enabled ? "" : ", window disabled") << ", rows:";
+    for (int row = 0; row < kInventorySlots; ++row) {
+        const InventoryRow& r = form.rows[row];
+        *out << " " << row << "=" << r.item << (r.enabled ? "" : "(off)") << ":\"" << r.countText << "\""
+             << (r.countEnabled ? "" : "(off)") << " loaded " << int(form.LoadedSlotItem[row]) << "/"
+             << int(form.LoadedSlotValue[row]) << " entries " << r.entries.size() << ";";
+    }
+}
+
 int ScriptedDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
                                  const std::optional<std::string>& title) {
     messages.push_back({text, buttons, title});

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
+#include "EditorState.h"
 #include "FileAccess.h"
 #include "SaveFileLayout.h"
 
@@ -47,6 +48,11 @@ void writeBytes(const std::string& path, const Bytes& bytes);
 // Compares two whole files, naming the length and the offsets that differ.
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected);
 Bytes readBytes(const std::string& path);
+
+// Short forms of the editor state for failure messages, so that two states
+// that differ can be told apart by eye.
+void PrintTo(const Module1& module, std::ostream* out);
+void PrintTo(const Form1State& form, std::ostream* out);
 
 struct MessageCall {
     std::string text;

@@ -1,0 +1,449 @@
+// Hostile files on the real file system, each loaded or saved through the
+// editor with the system file access: files of the wrong length or signature,
+// things that are not regular files, links, paths that are odd or too long,
+// and files that change between the length test and the open or between Load
+// and Save. Each gives its message and changes nothing, neither in the editor
+// nor on disk; the ones that are saves load and save.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "Editor.h"
+#include "Messages.h"
+#include "PosixFileAccess.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace SaveFileLayout;
+
+namespace {
+
+// Runs once right after the next length test by path, as if another program
+// changed the file between that test and the open.
+std::function<void()> afterLengthTest;
+
+int statThenInterfere(const char* path, struct stat* info) {
+    const int result = realSystemCalls().stat(path, info);
+    if (afterLengthTest) std::exchange(afterLengthTest, nullptr)();
+    return result;
+}
+
+const SystemCalls& interferingCalls() {
+    static SystemCalls calls = [] {
+        SystemCalls c = realSystemCalls();
+        c.stat = statThenInterfere;
+        return c;
+    }();
+    return calls;
+}
+
+Bytes goodSave() {
+    Bytes save = makeSave(1, 44);
+    setInventorySlot(save, 0, 3, 7);
+    setInventorySlot(save, 6, 47, 2);
+    setChestSlot(save, 1, 2, 50);
+    return save;
+}
+
+Bytes withoutSignature() {
+    Bytes save = goodSave();
+    save[0] = 0x54;
+    return save;
+}
+
+Bytes bigEndianSignature() {
+    Bytes save = goodSave();
+    std::copy(kSignatureBytes.rbegin(), kSignatureBytes.rend(), save.begin());
+    return save;
+}
+
+Bytes resized(std::size_t length) {
+    Bytes save = goodSave();
+    save.resize(length, 0x5A);
+    return save;
+}
+
+void replaceWithFolder(const std::string& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+}
+
+void replaceWithPipe(const std::string& path) {
+    fs::remove(path);
+    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void replaceWithDanglingLink(const std::string& path) {
+    fs::remove(path);
+    fs::create_symlink(path + ".gone", path);
+}
+
+// Makes nested folders through descriptors, since a path longer than the
+// system's limit cannot be handed to it whole, and writes the save into the
+// deepest one under a name that brings the whole path to `length` bytes.
+std::string fileAtPathLength(const std::string& base, std::size_t length, const Bytes& bytes) {
+    std::string path = base;
+    int folder = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string component(200, 'd');
+    while (path.size() + 1 + NAME_MAX < length) {
+        mkdirat(folder, component.c_str(), 0700);
+        const int inner = openat(folder, component.c_str(), O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = inner;
+        path += "/" + component;
+    }
+    const std::string name(length - path.size() - 1, 'f');
+    const int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    close(folder);
+    if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("cannot write the deep file: " + std::string(std::strerror(errno)));
+    close(file);
+    return path + "/" + name;
+}
+
+// Removes a tree through descriptors, for trees whose paths are too long.
+void removeTree(int parent, const char* name) {
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (folder >= 0) {
+        DIR* entries = fdopendir(folder);
+        while (dirent* entry = readdir(entries)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            if (unlinkat(folder, entry->d_name, 0) != 0) removeTree(folder, entry->d_name);
+        }
+        closedir(entries);
+    }
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+enum class When {
+    AtLoad,                    // the path is chosen as it is
+    BetweenLengthTestAndOpen,  // a valid save, changed by another program during the Load
+    BetweenLoadAndSave,        // a valid save that loads, changed before the Save
+};
+
+enum class Expect {
+    NotASave,   // the message for a file that is not a save
+    ReadFails,  // "Could not read <path>: <reason>"
+    SaveFails,  // "Could not save <path>: <reason>"
+    LoadsAndSaves,
+};
+
+struct HostileCase {
+    const char* name;
+    When when;
+    // Prepares the case in the folder, where the valid save `plain` already
+    // lies, and returns the path the user chooses.
+    std::function<std::string(const std::string& folder, const std::string& plain)> choose;
+    Expect expect;
+    std::string reason;
+    // What another program does to the file, for the cases that change it.
+    void (*spoil)(const std::string& path) = nullptr;
+};
+
+std::string chosen(const std::string& folder, const char* name) { return folder + "/" + name; }
+
+std::string plainSave(const std::string&, const std::string& plain) { return plain; }
+
+std::vector<HostileCase> hostileCases() {
+    const auto fileOf = [](Bytes bytes) {
+        return [bytes](const std::string&, const std::string& plain) {
+            writeBytes(plain, bytes);
+            return plain;
+        };
+    };
+    const std::string sizeChanged = Messages::sizeChanged(kFileSize);
+    const std::string notRegular = "it is not a regular file";
+    return {
+        {"an empty file", When::AtLoad, fileOf({}), Expect::NotASave, ""},
+        {"a file of 2689 bytes", When::AtLoad, fileOf(resized(kFileSize - 1)), Expect::NotASave, ""},
+        {"a file of 2691 bytes", When::AtLoad, fileOf(resized(kFileSize + 1)), Expect::NotASave, ""},
+        {"2690 bytes without the signature", When::AtLoad, fileOf(withoutSignature()), Expect::NotASave, ""},
+        {"the signature stored big-endian", When::AtLoad, fileOf(bigEndianSignature()), Expect::NotASave, ""},
+        {"a missing file", When::AtLoad,
+         [](const std::string& folder, const std::string&) { return chosen(folder, "SAVEDAT9.DAT"); },
+         Expect::NotASave, ""},
+        {"a folder", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             fs::create_directory(chosen(folder, "SAVEDAT8.DAT"));
+             return chosen(folder, "SAVEDAT8.DAT");
+         },
+         Expect::NotASave, ""},
+        {"a named pipe", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             replaceWithPipe(chosen(folder, "SAVEDAT7.DAT"));
+             return chosen(folder, "SAVEDAT7.DAT");
+         },
+         Expect::NotASave, ""},
+        {"a device that never ends", When::AtLoad,
+         [](const std::string&, const std::string&) { return std::string("/dev/zero"); }, Expect::NotASave,
+         ""},
+        {"a dangling link", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             fs::create_symlink(chosen(folder, "nowhere.dat"), chosen(folder, "SAVEDAT6.DAT"));
+             return chosen(folder, "SAVEDAT6.DAT");
+         },
+         Expect::NotASave, ""},
+        {"a link to itself", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             fs::create_symlink(chosen(folder, "SAVEDAT5.DAT"), chosen(folder, "SAVEDAT5.DAT"));
+             return chosen(folder, "SAVEDAT5.DAT");
+         },
+         Expect::NotASave, ""},
+        {"a name longer than a folder entry can hold", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             return folder + "/" + std::string(NAME_MAX + 1, 's');
+         },
+         Expect::NotASave, ""},
+        {"a path longer than the system's limit", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             return fileAtPathLength(folder, PATH_MAX + 100, goodSave());
+         },
+         Expect::NotASave, ""},
+        {"a path just within the system's limit", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             return fileAtPathLength(folder, PATH_MAX - 1, goodSave());
+         },
+         Expect::LoadsAndSaves, ""},
+        {"a link to a valid save", When::AtLoad,
+         [](const std::string& folder, const std::string& plain) {
+             fs::create_symlink(plain, chosen(folder, "link.dat"));
+             return chosen(folder, "link.dat");
+         },
+         Expect::LoadsAndSaves, ""},
+        {"a path with non-ASCII characters", When::AtLoad,
+         [](const std::string& folder, const std::string&) {
+             const std::string path =
+                 folder + "/Sauvegarde \xc3\xa9t\xc3\xa9 \xe3\x82\xb8\xe3\x83\xab/Savedat1.dat";
+             fs::create_directory(fs::path(path).parent_path());
+             writeBytes(path, goodSave());
+             return path;
+         },
+         Expect::LoadsAndSaves, ""},
+        {"a file that vanishes after the length test", When::BetweenLengthTestAndOpen, plainSave,
+         Expect::ReadFails, "No such file or directory", [](const std::string& p) { fs::remove(p); }},
+        {"a file that shrinks after the length test", When::BetweenLengthTestAndOpen, plainSave,
+         Expect::ReadFails, "the file ended before the data the editor needs",
+         [](const std::string& p) { fs::resize_file(p, 600); }},
+        {"a file that becomes a folder after the length test", When::BetweenLengthTestAndOpen, plainSave,
+         Expect::ReadFails, notRegular, replaceWithFolder},
+        {"a file that becomes a named pipe after the length test", When::BetweenLengthTestAndOpen, plainSave,
+         Expect::ReadFails, notRegular, replaceWithPipe},
+        {"a file that vanishes between Load and Save", When::BetweenLoadAndSave, plainSave, Expect::SaveFails,
+         "No such file or directory", [](const std::string& p) { fs::remove(p); }},
+        {"a file that shrinks between Load and Save", When::BetweenLoadAndSave, plainSave, Expect::SaveFails,
+         sizeChanged, [](const std::string& p) { fs::resize_file(p, 2000); }},
+        {"a file that grows between Load and Save", When::BetweenLoadAndSave, plainSave, Expect::SaveFails,
+         sizeChanged, [](const std::string& p) { fs::resize_file(p, 4000); }},
+        {"a file that becomes a folder between Load and Save", When::BetweenLoadAndSave, plainSave,
+         Expect::SaveFails, "Is a directory", replaceWithFolder},
+        {"a file that becomes a named pipe between Load and Save", When::BetweenLoadAndSave, plainSave,
+         Expect::SaveFails, notRegular, replaceWithPipe},
+        {"a file that becomes a dangling link between Load and Save", When::BetweenLoadAndSave, plainSave,
+         Expect::SaveFails, "No such file or directory", replaceWithDanglingLink},
+    };
+}
+
+// What lies at a path, as far as the editor could have changed it.
+struct DiskState {
+    fs::file_type type = fs::file_type::none;
+    Bytes bytes;  // of a regular file, or of the file a link names
+
+    bool operator==(const DiskState&) const = default;
+};
+
+DiskState diskState(const std::string& path) {
+    std::error_code error;
+    DiskState state;
+    state.type = fs::symlink_status(path, error).type();
+    if (fs::is_regular_file(fs::status(path, error))) state.bytes = readBytes(path);
+    return state;
+}
+
+void PrintTo(const DiskState& state, std::ostream* out) {
+    *out << "file type " << static_cast<int>(state.type) << ", " << state.bytes.size() << " bytes";
+}
+
+// Makes a folder unwritable even for root: a read-only bind mount of it, in a
+// mount namespace of this process's own so that no other process sees it.
+// Returns why that cannot be done.
+std::optional<std::string> mountReadOnly(const std::string& folder) {
+    const auto failed = [](const char* step) { return std::string(step) + ": " + std::strerror(errno); };
+    if (unshare(CLONE_NEWNS) != 0) return failed("cannot have a mount namespace of its own");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return failed("cannot keep mounts private");
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return failed("cannot bind a folder");
+    if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        umount2(folder.c_str(), MNT_DETACH);
+        return failed("cannot make a mount read-only");
+    }
+    return std::nullopt;
+}
+
+struct Unmount {
+    std::string folder;
+    ~Unmount() {
+        if (!folder.empty()) umount2(folder.c_str(), MNT_DETACH);
+    }
+};
+
+// A case that blocks is reported by name and ends the test program.
+const char* runningCase = "";
+
+void reportBlockedCase(int) {
+    const char text[] = "a hostile case blocked the editor: ";
+    (void)!write(STDERR_FILENO, text, sizeof text - 1);
+    (void)!write(STDERR_FILENO, runningCase, std::strlen(runningCase));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    _exit(1);
+}
+
+class HostileFiles : public ::testing::Test {
+protected:
+    HostileFiles() : editor(dialogs, files) { editor.Form_Load(); }
+
+    ~HostileFiles() override {
+        // Trees too deep for a path are taken down through descriptors.
+        const int folder = open(dir.path().parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        removeTree(folder, dir.path().filename().c_str());
+        close(folder);
+    }
+
+    void load(const std::string& path) {
+        dialogs.messages.clear();
+        dialogs.choose(path);
+        editor.LoadBut_Click();
+    }
+
+    void save() {
+        dialogs.messages.clear();
+        dialogs.messageAnswers.push_back(kAnswerOk);
+        editor.SaveBut_Click();
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    PosixFileAccess files{interferingCalls()};
+    Editor editor;
+};
+
+}  // namespace
+
+TEST_F(HostileFiles, EachGivesItsMessageAndChangesNothing) {
+    const std::vector<HostileCase> cases = hostileCases();
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const HostileCase& c = cases[n];
+        SCOPED_TRACE(c.name);
+        runningCase = c.name;
+        signal(SIGALRM, reportBlockedCase);
+        alarm(30);
+        const struct Disarm {
+            ~Disarm() { alarm(0); }
+        } disarm;
+        const std::string folder = dir.file("case" + std::to_string(n));
+        fs::create_directory(folder);
+        const std::string plain = folder + "/SAVEDAT0.DAT";
+        writeBytes(plain, goodSave());
+        writeBytes(dir.file("earlier.dat"), makeSave(0, 20));
+        load(dir.file("earlier.dat"));
+        ASSERT_TRUE(dialogs.messages.empty());
+
+        const std::string path = c.choose(folder, plain);
+        DiskState left = diskState(path);
+        if (c.when == When::BetweenLengthTestAndOpen) {
+            afterLengthTest = [&] {
+                c.spoil(path);
+                left = diskState(path);
+            };
+        }
+        Module1 module = editor.module();
+        Form1State form = editor.form();
+        load(path);
+        afterLengthTest = nullptr;
+
+        switch (c.expect) {
+            case Expect::NotASave:
+            case Expect::ReadFails: {
+                ASSERT_EQ(dialogs.messages.size(), 1u);
+                const std::string told = c.expect == Expect::NotASave
+                                             ? Messages::kNotASaveGame
+                                             : Messages::couldNotRead(path, c.reason);
+                EXPECT_EQ(dialogs.messages[0].text, told);
+                EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
+                // A signature that was read is kept in FileMagic, and nothing else.
+                if (c.expect == Expect::NotASave && left.bytes.size() == kFileSize)
+                    form.FileMagic =
+                        decodeSignature({left.bytes[0], left.bytes[1], left.bytes[2], left.bytes[3]});
+                EXPECT_EQ(editor.module(), module);
+                EXPECT_EQ(editor.form(), form);
+                break;
+            }
+            case Expect::SaveFails: {
+                ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+                editor.MaxBut_Click();
+                c.spoil(path);
+                left = diskState(path);
+                module = editor.module();
+                form = editor.form();
+                save();
+                ASSERT_EQ(dialogs.messages.size(), 2u);
+                EXPECT_EQ(dialogs.messages[1].text, Messages::couldNotSave(path, c.reason));
+                EXPECT_EQ(editor.module(), module);
+                EXPECT_EQ(editor.form(), form);
+                break;
+            }
+            case Expect::LoadsAndSaves: {
+                ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+                EXPECT_EQ(editor.module().GameFile, path);
+                save();
+                EXPECT_EQ(dialogs.messages.size(), 1u);
+                EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
+                editor.setHealthValue(33);
+                save();
+                left.bytes[kHealthOffset] = 33;
+                break;
+            }
+        }
+        EXPECT_EQ(diskState(path), left) << "what lies at the path is as the case left it";
+    }
+}
+
+TEST_F(HostileFiles, AFileThatCannotBeWrittenIsToldAndKeptAsItWas) {
+    const std::string folder = dir.file("locked");
+    fs::create_directory(folder);
+    const std::string path = folder + "/SAVEDAT0.DAT";
+    writeBytes(path, goodSave());
+    Unmount unmount;
+    std::string reason;
+    if (geteuid() != 0) {
+        // A read-only mode binds every user but root.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        reason = "Permission denied";
+    } else {
+        if (auto why = mountReadOnly(folder))
+            GTEST_SKIP() << "root writes a read-only file, and this process " << *why;
+        unmount.folder = folder;
+        reason = "Read-only file system";
+    }
+    load(path);
+    ASSERT_TRUE(dialogs.messages.empty()) << "a file that cannot be written loads";
+    editor.MaxBut_Click();
+    save();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, Messages::couldNotSave(path, reason));
+    EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
+}
