@@ -143,6 +143,23 @@ std::optional<StartupRow> measureStartup(const Options& options, const std::stri
     return row;
 }
 
+// Instructions to the first frame on offscreen, counted by callgrind: the
+// same count for the same binaries whatever else the machine is doing.
+std::optional<long long> instructionsToFirstFrame(const Options& options, const char* probe) {
+    const auto out = std::filesystem::temp_directory_path() / ("quorvane-callgrind-" + std::to_string(getpid()));
+    const RunResult result = run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string(),
+                                  (options.binDir / probe).string()},
+                                 {{"QT_QPA_PLATFORM", "offscreen"}});
+    std::optional<long long> total;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with("summary: ")) total = std::stoll(line.substr(9));
+    std::filesystem::remove(out);
+    if (result.status != 0) return std::nullopt;
+    return total;
+}
+
 using CallCounts = std::map<std::string, int>;
 
 CallCounts traceCalls(const Options& options, const std::string& mode, const std::filesystem::path& save) {
@@ -246,6 +263,10 @@ int main(int argc, char* argv[]) {
             startup.push_back(*row);
     }
 
+    std::array<std::optional<long long>, kStartupProbes.size()> instructions;
+    for (std::size_t probe = 0; probe < kStartupProbes.size(); ++probe)
+        instructions[probe] = instructionsToFirstFrame(options, kStartupProbes[probe]);
+
     const auto saveDir = std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(saveDir);
     const auto save = saveDir / "SAVEDAT0.DAT";
@@ -279,9 +300,18 @@ int main(int argc, char* argv[]) {
                     fixed(editor.maxRssMiB / label.maxRssMiB, 2).c_str());
     }
     if (startup.empty()) std::printf("| start-up | could not be measured | | | |\n");
-    std::printf("| system calls on the file, one Load | %s | 7 (1 open, 5 reads, 1 close) | | the floor, plus the length taken by path before the open |\n",
+    if (instructions[0] && instructions[1] && instructions[2]) {
+        const double editor = static_cast<double>(*instructions[0]) / 1e6;
+        const double empty = static_cast<double>(*instructions[1]) / 1e6;
+        const double label = static_cast<double>(*instructions[2]) / 1e6;
+        std::printf("| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (empty window) | %s | for comparison |\n",
+                    fixed(editor).c_str(), fixed(empty).c_str(), fixed(editor / empty, 2).c_str());
+        std::printf("| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (window with one line of text) | %s | for comparison |\n",
+                    fixed(editor).c_str(), fixed(label).c_str(), fixed(editor / label, 2).c_str());
+    }
+    std::printf("| system calls on the file, one Load | %s | 7 (1 open, 5 reads, 1 close) | | the floor, plus the length taken by path before the open and the open's regular-file check |\n",
                 describe(load).c_str());
-    std::printf("| system calls on the file, one Save | %s | 5 (1 open, 2 writes, 1 flush, 1 close) | | the floor, plus the length of the open file |\n",
+    std::printf("| system calls on the file, one Save | %s | 5 (1 open, 2 writes, 1 flush, 1 close) | | the floor, plus the open's regular-file and length check |\n",
                 describe(save_).c_str());
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
