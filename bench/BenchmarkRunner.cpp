@@ -59,7 +59,8 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 }
 
 // Spawns a program, collects its standard output and its peak memory.
-RunResult run(const std::vector<std::string>& command, const std::map<std::string, std::string>& overrides = {}) {
+RunResult run(const std::vector<std::string>& command,
+              const std::map<std::string, std::string>& overrides = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(3);
     posix_spawn_file_actions_t actions;
@@ -106,7 +107,8 @@ struct Startup {
     double maxRssMiB = 0;
 };
 
-std::optional<Startup> startOnce(const std::filesystem::path& probe, const std::map<std::string, std::string>& env) {
+std::optional<Startup> startOnce(const std::filesystem::path& probe,
+                                 const std::map<std::string, std::string>& env) {
     const RunResult result = run({probe.string()}, env);
     if (result.status != 0 || result.output.empty()) return std::nullopt;
     const double shownNs = std::strtod(result.output.c_str(), nullptr);
@@ -139,14 +141,16 @@ std::optional<StartupRow> measureStartup(const Options& options, const std::stri
         }
     }
     StartupRow row{platform, {}};
-    for (std::size_t probe = 0; probe < count; ++probe) row.probes[probe] = {median(ms[probe]), median(mem[probe])};
+    for (std::size_t probe = 0; probe < count; ++probe)
+        row.probes[probe] = {median(ms[probe]), median(mem[probe])};
     return row;
 }
 
 // Instructions to the first frame on offscreen, counted by callgrind: the
 // same count for the same binaries whatever else the machine is doing.
 std::optional<long long> instructionsToFirstFrame(const Options& options, const char* probe) {
-    const auto out = std::filesystem::temp_directory_path() / ("quorvane-callgrind-" + std::to_string(getpid()));
+    const auto out =
+        std::filesystem::temp_directory_path() / ("quorvane-callgrind-" + std::to_string(getpid()));
     const RunResult result = run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string(),
                                   (options.binDir / probe).string()},
                                  {{"QT_QPA_PLATFORM", "offscreen"}});
@@ -163,7 +167,8 @@ std::optional<long long> instructionsToFirstFrame(const Options& options, const 
 using CallCounts = std::map<std::string, int>;
 
 CallCounts traceCalls(const Options& options, const std::string& mode, const std::filesystem::path& save) {
-    const auto trace = std::filesystem::temp_directory_path() / ("quorvane-trace-" + std::to_string(getpid()));
+    const auto trace =
+        std::filesystem::temp_directory_path() / ("quorvane-trace-" + std::to_string(getpid()));
     const RunResult result = run({"strace", "-f", "-qq", "-P", save.string(), "-o", trace.string(),
                                   (options.binDir / "load_save_probe").string(), mode, save.string()});
     CallCounts counts;
@@ -208,7 +213,8 @@ std::map<std::string, double> chestBenchmarks(const Options& options) {
     std::map<std::string, std::vector<double>> samples;
     const std::regex result(R"(RESULT : ChestPagingBench::(\w+)\(\):\s*\n\s*([0-9.]+) msecs per iteration)");
     for (int i = 0; i < options.runs; ++i) {
-        const RunResult bench = run({(options.binDir / "chest_paging_bench").string()}, {{"QT_QPA_PLATFORM", "offscreen"}});
+        const RunResult bench =
+            run({(options.binDir / "chest_paging_bench").string()}, {{"QT_QPA_PLATFORM", "offscreen"}});
         for (std::sregex_iterator it(bench.output.begin(), bench.output.end(), result), end; it != end; ++it)
             samples[(*it)[1]].push_back(std::stod((*it)[2]));
     }
@@ -246,9 +252,12 @@ int main(int argc, char* argv[]) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--bin-dir") options.binDir = argv[i + 1];
-        else if (name == "--display") options.display = argv[i + 1];
-        else if (name == "--runs") options.runs = std::max(10, std::atoi(argv[i + 1]));
+        if (name == "--bin-dir")
+            options.binDir = argv[i + 1];
+        else if (name == "--display")
+            options.display = argv[i + 1];
+        else if (name == "--runs")
+            options.runs = std::max(10, std::atoi(argv[i + 1]));
     }
     if (options.binDir.empty()) {
         std::fprintf(stderr, "usage: %s --bin-dir DIR [--display :N] [--runs N]\n", argv[0]);
@@ -256,7 +265,8 @@ int main(int argc, char* argv[]) {
     }
 
     std::vector<StartupRow> startup;
-    if (auto row = measureStartup(options, "offscreen", {{"QT_QPA_PLATFORM", "offscreen"}})) startup.push_back(*row);
+    if (auto row = measureStartup(options, "offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}))
+        startup.push_back(*row);
     if (!options.display.empty()) {
         if (auto row = measureStartup(options, "X server (" + options.display + ")",
                                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", options.display}}))
@@ -267,7 +277,8 @@ int main(int argc, char* argv[]) {
     for (std::size_t probe = 0; probe < kStartupProbes.size(); ++probe)
         instructions[probe] = instructionsToFirstFrame(options, kStartupProbes[probe]);
 
-    const auto saveDir = std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
+    const auto saveDir =
+        std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(saveDir);
     const auto save = saveDir / "SAVEDAT0.DAT";
     writeSave(save);
@@ -281,38 +292,51 @@ int main(int argc, char* argv[]) {
     std::time_t now = std::time(nullptr);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("Quorvane benchmark, %s, on %s; medians of %d runs.\n\n", date, machine().c_str(), options.runs);
+    std::printf("Quorvane benchmark, %s, on %s; medians of %d runs.\n\n", date, machine().c_str(),
+                options.runs);
     std::printf("| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
     for (const auto& row : startup) {
         const auto& [editor, empty, label] = row.probes;
-        std::printf("| start-up to first frame, %s | %s ms | %s ms (empty window) | %s | at most 1.10: %s |\n",
-                    row.platform.c_str(), fixed(editor.ms).c_str(), fixed(empty.ms).c_str(),
-                    fixed(editor.ms / empty.ms, 2).c_str(), verdict(editor.ms / empty.ms <= 1.10).c_str());
-        std::printf("| start-up to first frame, %s | %s ms | %s ms (window with one line of text) | %s | for comparison |\n",
-                    row.platform.c_str(), fixed(editor.ms).c_str(), fixed(label.ms).c_str(),
-                    fixed(editor.ms / label.ms, 2).c_str());
+        std::printf(
+            "| start-up to first frame, %s | %s ms | %s ms (empty window) | %s | at most 1.10: %s |\n",
+            row.platform.c_str(), fixed(editor.ms).c_str(), fixed(empty.ms).c_str(),
+            fixed(editor.ms / empty.ms, 2).c_str(), verdict(editor.ms / empty.ms <= 1.10).c_str());
+        std::printf(
+            "| start-up to first frame, %s | %s ms | %s ms (window with one line of text) | %s | for "
+            "comparison |\n",
+            row.platform.c_str(), fixed(editor.ms).c_str(), fixed(label.ms).c_str(),
+            fixed(editor.ms / label.ms, 2).c_str());
         std::printf("| peak memory, %s | %s MiB | %s MiB (empty window) | %s | at most 1.15: %s |\n",
                     row.platform.c_str(), fixed(editor.maxRssMiB).c_str(), fixed(empty.maxRssMiB).c_str(),
                     fixed(editor.maxRssMiB / empty.maxRssMiB, 2).c_str(),
                     verdict(editor.maxRssMiB / empty.maxRssMiB <= 1.15).c_str());
-        std::printf("| peak memory, %s | %s MiB | %s MiB (window with one line of text) | %s | for comparison |\n",
-                    row.platform.c_str(), fixed(editor.maxRssMiB).c_str(), fixed(label.maxRssMiB).c_str(),
-                    fixed(editor.maxRssMiB / label.maxRssMiB, 2).c_str());
+        std::printf(
+            "| peak memory, %s | %s MiB | %s MiB (window with one line of text) | %s | for comparison |\n",
+            row.platform.c_str(), fixed(editor.maxRssMiB).c_str(), fixed(label.maxRssMiB).c_str(),
+            fixed(editor.maxRssMiB / label.maxRssMiB, 2).c_str());
     }
     if (startup.empty()) std::printf("| start-up | could not be measured | | | |\n");
     if (instructions[0] && instructions[1] && instructions[2]) {
         const double editor = static_cast<double>(*instructions[0]) / 1e6;
         const double empty = static_cast<double>(*instructions[1]) / 1e6;
         const double label = static_cast<double>(*instructions[2]) / 1e6;
-        std::printf("| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (empty window) | %s | for comparison |\n",
-                    fixed(editor).c_str(), fixed(empty).c_str(), fixed(editor / empty, 2).c_str());
-        std::printf("| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (window with one line of text) | %s | for comparison |\n",
-                    fixed(editor).c_str(), fixed(label).c_str(), fixed(editor / label, 2).c_str());
+        std::printf(
+            "| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (empty window) | %s "
+            "| for comparison |\n",
+            fixed(editor).c_str(), fixed(empty).c_str(), fixed(editor / empty, 2).c_str());
+        std::printf(
+            "| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (window with one "
+            "line of text) | %s | for comparison |\n",
+            fixed(editor).c_str(), fixed(label).c_str(), fixed(editor / label, 2).c_str());
     }
-    std::printf("| system calls on the file, one Load | %s | 7 (1 open, 5 reads, 1 close) | | the floor, plus the length taken by path before the open and the open's regular-file check |\n",
-                describe(load).c_str());
-    std::printf("| system calls on the file, one Save | %s | 5 (1 open, 2 writes, 1 flush, 1 close) | | the floor, plus the open's regular-file and length check |\n",
-                describe(save_).c_str());
+    std::printf(
+        "| system calls on the file, one Load | %s | 7 (1 open, 5 reads, 1 close) | | the floor, plus the "
+        "length taken by path before the open and the open's regular-file check |\n",
+        describe(load).c_str());
+    std::printf(
+        "| system calls on the file, one Save | %s | 5 (1 open, 2 writes, 1 flush, 1 close) | | the floor, "
+        "plus the open's regular-file and length check |\n",
+        describe(save_).c_str());
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {

@@ -2,7 +2,6 @@
 // drawn to the screen, under Qt Test's benchmark macros.
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <array>
 #include <fstream>
 
@@ -18,7 +17,8 @@ public:
     int ShowMessage(const std::string&, MessageButtons, const std::optional<std::string>&) override {
         return kAnswerOk;
     }
-    std::optional<std::string> ChooseFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> ChooseFile(const std::string&, const std::string&,
+                                          const std::string&) override {
         return path;
     }
 };

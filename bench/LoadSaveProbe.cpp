@@ -16,7 +16,8 @@ public:
         if (text != path_) std::fprintf(stderr, "%s\n", text.c_str());
         return kAnswerOk;
     }
-    std::optional<std::string> ChooseFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> ChooseFile(const std::string&, const std::string&,
+                                          const std::string&) override {
         return path_;
     }
 

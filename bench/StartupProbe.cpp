@@ -4,12 +4,11 @@
 // benchmark runner takes the time from its own spawn to that moment.
 #include <time.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 #ifdef QUORVANE_PROBE_EDITOR
 #include "EditorFont.h"

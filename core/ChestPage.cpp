@@ -62,7 +62,8 @@ void ChestPage::CheckIfValue(int Active) {
     // A code beyond the catalogue came from the file: the slot keeps its
     // stored code and count.
     if (!isCatalogueItem(code)) return;
-    if (TakesCount(code) && parseCount(row.countText) < kLowestCount) row.countText = renderCount(kLowestCount);
+    if (TakesCount(code) && parseCount(row.countText) < kLowestCount)
+        row.countText = renderCount(kLowestCount);
     module_.ChestItem[slot] = static_cast<std::uint8_t>(code);
     module_.ChestValue[slot] = storeCount(parseCount(row.countText));
 }

@@ -68,7 +68,9 @@ void Editor::setCountText(int Index, std::string text) { form_.rows[Index].count
 
 void Editor::setHealthValue(int value) { form_.Health.value = value; }
 
-void Editor::showError(const std::string& text) { dialogs_.ShowMessage(text, MessageButtons::Ok, std::nullopt); }
+void Editor::showError(const std::string& text) {
+    dialogs_.ShowMessage(text, MessageButtons::Ok, std::nullopt);
+}
 
 void Editor::LoadBut_Click() {
     const auto chosen = dialogs_.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, "");
@@ -189,4 +191,6 @@ std::string Editor::aboutText() const {
     return text;
 }
 
-void Editor::AboutBut_Click() { dialogs_.ShowMessage(aboutText(), MessageButtons::Ok, Messages::kAboutTitle); }
+void Editor::AboutBut_Click() {
+    dialogs_.ShowMessage(aboutText(), MessageButtons::Ok, Messages::kAboutTitle);
+}

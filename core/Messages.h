@@ -12,7 +12,8 @@ inline constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
 inline constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
 inline constexpr const char* kSaveTitle = "Save...";
 inline constexpr const char* kAboutTitle = "About";
-inline constexpr const char* kAboutCredit = "Quorvane 2.0 - item, health and chest editor for Resident Evil saves";
+inline constexpr const char* kAboutCredit =
+    "Quorvane 2.0 - item, health and chest editor for Resident Evil saves";
 inline constexpr const char* kChrisLoaded = "Loaded Game of : Chris - Saving No.";
 inline constexpr const char* kJillLoaded = "Loaded Game of : Jill - Saving No.";
 inline constexpr const char* kNobodyLoaded = "Loaded Game of : Nobody";

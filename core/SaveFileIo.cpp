@@ -44,9 +44,9 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
 
     SaveFields& fields = read.fields;
     fields.signature = *read.signature;
-    for (auto [offset, into] : {std::pair{kHealthOffset, &fields.health},
-                                std::pair{kSaveNumberOffset, &fields.saveNumber},
-                                std::pair{kCharacterOffset, &fields.character}}) {
+    for (auto [offset, into] :
+         {std::pair{kHealthOffset, &fields.health}, std::pair{kSaveNumberOffset, &fields.saveNumber},
+          std::pair{kCharacterOffset, &fields.character}}) {
         if (auto status = readByte(file, offset, *into); !status.ok()) return failed(status.reason());
     }
     const auto pairs = std::span(fields.pairs).first(pairsLength(fields.character));

@@ -14,20 +14,20 @@ namespace {
 
 std::wstring widen(const std::string& utf8) {
     if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                         nullptr, 0);
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        size);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), size);
     return wide;
 }
 
 Failure systemFailure(DWORD error) {
     LPSTR text = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
     std::string reason = length ? std::string(text, length) : "system error " + std::to_string(error);
     if (text) LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
@@ -66,9 +66,12 @@ public:
         while (done < buffer.size()) {
             OVERLAPPED position = at(offset + done);
             DWORD n = 0;
-            if (!ReadFile(handle_, buffer.data() + done, static_cast<DWORD>(buffer.size() - done), &n, &position)) {
-                if (GetLastError() == ERROR_HANDLE_EOF) n = 0;
-                else return lastFailure();
+            if (!ReadFile(handle_, buffer.data() + done, static_cast<DWORD>(buffer.size() - done), &n,
+                          &position)) {
+                if (GetLastError() == ERROR_HANDLE_EOF)
+                    n = 0;
+                else
+                    return lastFailure();
             }
             if (n == 0) return Failure{"the file ended before the data the editor needs"};
             done += n;
@@ -82,7 +85,8 @@ public:
         while (done < bytes.size()) {
             OVERLAPPED position = at(offset + done);
             DWORD n = 0;
-            if (!WriteFile(handle_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &position))
+            if (!WriteFile(handle_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                           &position))
                 return lastFailure();
             if (n == 0) return Failure{"the system wrote nothing"};
             done += n;
@@ -130,8 +134,8 @@ public:
 
 private:
     static Result<std::unique_ptr<OpenFile>> open(const std::string& path, DWORD access) {
-        const HANDLE handle = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) return lastFailure();
         auto file = std::make_unique<WindowsOpenFile>(handle);
         if (GetFileType(handle) != FILE_TYPE_DISK) return Failure{"it is not a regular file"};

@@ -1,7 +1,6 @@
-#include "ChestPage.h"
-
 #include <gtest/gtest.h>
 
+#include "ChestPage.h"
 #include "EditorFixture.h"
 
 using namespace SaveFileLayout;
@@ -43,8 +42,8 @@ TEST_F(ChestPageTest, OpeningShowsAndNormalisesTheFirstPage) {
         bool countEnabled;
         std::uint8_t stored;
     } expected[] = {
-        {12, "30", true, 30}, {11, "1", true, 1}, {47, "200", true, 200}, {1, "1", false, 1},
-        {0, "0", false, 0},
+        {12, "30", true, 30}, {11, "1", true, 1}, {47, "200", true, 200},
+        {1, "1", false, 1},   {0, "0", false, 0},
     };
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -79,7 +78,7 @@ TEST_F(ChestPageTest, CountCheckOfTypedTexts) {
         const char* shown;
         std::uint8_t stored;
     } cases[] = {
-        {"", "1", 1},     {"abc", "1", 1},     {"-5", "1", 1},     {".5", "1", 1},     {"999", "127", 127},
+        {"", "1", 1},        {"abc", "1", 1},   {"-5", "1", 1},    {".5", "1", 1},    {"999", "127", 127},
         {"1e5", "127", 127}, {"1.5", "1.5", 2}, {"2.5", "2.5", 2}, {"5ab", "5ab", 5}, {"&HF", "&HF", 15},
     };
     loadChest({{1, 12, 30}});

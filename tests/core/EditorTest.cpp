@@ -144,8 +144,8 @@ TEST_F(EditorFixture, LoadsAChrisSaveAsStored) {
         const char* text;
         bool countEnabled, enabled;
     } expected[] = {
-        {2, "15", true, true},   {11, "0", true, true},   {0, "5", false, true}, {1, "0", false, true},
-        {47, "200", true, true}, {65, "1", false, true},  {0, "0", false, false}, {0, "0", false, false},
+        {2, "15", true, true},   {11, "0", true, true},  {0, "5", false, true},  {1, "0", false, true},
+        {47, "200", true, true}, {65, "1", false, true}, {0, "0", false, false}, {0, "0", false, false},
     };
     for (int row = 0; row < kInventorySlots; ++row) {
         SCOPED_TRACE(row);
@@ -218,10 +218,8 @@ TEST_F(EditorFixture, RejectsFilesThatAreNotSavesAndKeepsWhatItShows) {
     Bytes longer = makeSave();
     longer.push_back(0);
     const Case cases[] = {
-        {"2689 bytes", shorter, false},
-        {"2691 bytes", longer, false},
-        {"an empty file", {}, false},
-        {"the signature stored big-endian", bigEndian, true},
+        {"2689 bytes", shorter, false},   {"2691 bytes", longer, false},
+        {"an empty file", {}, false},     {"the signature stored big-endian", bigEndian, true},
         {"2690 zero bytes", zeros, true},
     };
     const std::string loaded = load(chrisSave(), "loaded.dat");
@@ -236,7 +234,8 @@ TEST_F(EditorFixture, RejectsFilesThatAreNotSavesAndKeepsWhatItShows) {
         EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(dialogs.messages[0].title, std::nullopt);
         EXPECT_EQ(editor.module(), module) << "GameFile still names " << loaded;
-        if (c.signatureRead) form.FileMagic = decodeSignature({c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]});
+        if (c.signatureRead)
+            form.FileMagic = decodeSignature({c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]});
         EXPECT_EQ(editor.form(), form);
     }
 }

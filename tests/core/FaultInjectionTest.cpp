@@ -17,7 +17,7 @@ struct StepCase {
 
 // Load: length by path, open, the signature and four field reads, close.
 const StepCase kLoadSteps[] = {
-    {FileStep::Open, 1}, {FileStep::Read, 1}, {FileStep::Read, 2}, {FileStep::Read, 3},
+    {FileStep::Open, 1}, {FileStep::Read, 1}, {FileStep::Read, 2},  {FileStep::Read, 3},
     {FileStep::Read, 4}, {FileStep::Read, 5}, {FileStep::Close, 1},
 };
 
@@ -27,7 +27,9 @@ const StepCase kSaveSteps[] = {
     {FileStep::Write, 2}, {FileStep::Flush, 1},  {FileStep::Close, 1},
 };
 
-std::string describe(const StepCase& c) { return std::string(stepName(c.step)) + " #" + std::to_string(c.occurrence); }
+std::string describe(const StepCase& c) {
+    return std::string(stepName(c.step)) + " #" + std::to_string(c.occurrence);
+}
 
 Bytes editedSave() {
     Bytes save = makeSave(1, 50);
@@ -94,8 +96,8 @@ TEST(FaultInjection, AFailedSaveSaysSoAndKeepsTheFileLength) {
         EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": injected fault");
         const Bytes after = readBytes(path);
         EXPECT_EQ(after.size(), kFileSize);
-        const bool beforeAnyWrite =
-            c.step == FileStep::Open || c.step == FileStep::Length || (c.step == FileStep::Write && c.occurrence == 1);
+        const bool beforeAnyWrite = c.step == FileStep::Open || c.step == FileStep::Length ||
+                                    (c.step == FileStep::Write && c.occurrence == 1);
         if (beforeAnyWrite) {
             EXPECT_TRUE(sameBytes(after, stored)) << "nothing was written";
         }

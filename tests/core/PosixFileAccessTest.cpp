@@ -1,11 +1,10 @@
-#include "PosixFileAccess.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "PosixFileAccess.h"
 #include "TestSupport.h"
 
 namespace {

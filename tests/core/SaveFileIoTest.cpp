@@ -1,8 +1,7 @@
-#include "SaveFileIo.h"
-
 #include <gtest/gtest.h>
 
 #include "Editor.h"
+#include "SaveFileIo.h"
 #include "TestSupport.h"
 
 using namespace SaveFileLayout;
@@ -36,7 +35,8 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveWritesEachRunOnce) {
         auto& n = files.counts;
         EXPECT_EQ(n.lengthOf, 1);
         EXPECT_EQ(n.opens, 1);
-        EXPECT_EQ(n.readRanges, (std::vector<Range>{{0, 4}, {542, 1}, {552, 1}, {555, 1}, {708, c.pairsLength}}));
+        EXPECT_EQ(n.readRanges,
+                  (std::vector<Range>{{0, 4}, {542, 1}, {552, 1}, {555, 1}, {708, c.pairsLength}}));
         EXPECT_EQ(n.writes, 0);
         EXPECT_EQ(n.closes, 1);
 

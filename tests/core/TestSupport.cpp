@@ -60,14 +60,15 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << "length " << actual.size() << ", expected " << expected.size();
+        return ::testing::AssertionFailure()
+               << "length " << actual.size() << ", expected " << expected.size();
     auto failure = ::testing::AssertionFailure();
     int differences = 0;
     for (std::size_t offset = 0; offset < actual.size(); ++offset) {
         if (actual[offset] == expected[offset]) continue;
         if (++differences <= 8)
-            failure << "offset " << offset << ": " << int(actual[offset]) << ", expected " << int(expected[offset])
-                    << "; ";
+            failure << "offset " << offset << ": " << int(actual[offset]) << ", expected "
+                    << int(expected[offset]) << "; ";
     }
     if (differences == 0) return ::testing::AssertionSuccess();
     return failure << differences << " bytes differ";
@@ -82,16 +83,17 @@ Bytes readBytes(const std::string& path) {
 void PrintTo(const Module1& module, std::ostream* out) {
     *out << "GameFile \"" << module.GameFile << "\", chest (item/count, loaded item/count):";
     for (int slot = 1; slot <= kChestSlots; ++slot)
-        *out << " " << slot << "=" << int(module.ChestItem[slot]) << "/" << int(module.ChestValue[slot]) << ","
-             << int(module.LoadedChestItem[slot]) << "/" << int(module.LoadedChestValue[slot]);
+        *out << " " << slot << "=" << int(module.ChestItem[slot]) << "/" << int(module.ChestValue[slot])
+             << "," << int(module.LoadedChestItem[slot]) << "/" << int(module.LoadedChestValue[slot]);
 }
 
 void PrintTo(const Form1State& form, std::ostream* out) {
     *out << "FileMagic " << form.FileMagic << ", Character " << int(form.Character) << ", SaveNumber "
          << int(form.SaveNumber) << ", HealthMax " << int(form.HealthMax) << ", LoadedHealth "
          << int(form.LoadedHealth) << ", slider " << form.Health.value << "/" << form.Health.maximum
-         << (form.Health.enabled ? "" : " disabled") << ", buttons " << form.maxButEnabled << form.undoButEnabled
-         << form.saveButEnabled << form.chestButEnabled << (form.enabled ? "" : ", window disabled") << ", rows:";
+         << (form.Health.enabled ? "" : " disabled") << ", buttons " << form.maxButEnabled
+         << form.undoButEnabled << form.saveButEnabled << form.chestButEnabled
+         << (form.enabled ? "" : ", window disabled") << ", rows:";
     for (int row = 0; row < kInventorySlots; ++row) {
         const InventoryRow& r = form.rows[row];
         *out << " " << row << "=" << r.item << (r.enabled ? "" : "(off)") << ":\"" << r.countText << "\""
@@ -176,13 +178,20 @@ Result<std::unique_ptr<OpenFile>> RecordingFileAccess::wrap(Result<std::unique_p
 
 const char* stepName(FileStep step) {
     switch (step) {
-        case FileStep::LengthOf: return "length by path";
-        case FileStep::Open: return "open";
-        case FileStep::Length: return "length of the open file";
-        case FileStep::Read: return "read";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Close: return "close";
+        case FileStep::LengthOf:
+            return "length by path";
+        case FileStep::Open:
+            return "open";
+        case FileStep::Length:
+            return "length of the open file";
+        case FileStep::Read:
+            return "read";
+        case FileStep::Write:
+            return "write";
+        case FileStep::Flush:
+            return "flush";
+        case FileStep::Close:
+            return "close";
     }
     return "?";
 }

@@ -3,14 +3,14 @@
 // counts what reaches the file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Dialogs.h"
 #include "EditorState.h"

@@ -1,6 +1,6 @@
-#include "ItemCatalogue.h"
-
 #include <gtest/gtest.h>
+
+#include "ItemCatalogue.h"
 
 TEST(ItemCatalogue, FillsCodes0To75ExactlyAndLeavesTheRestEmpty) {
     ItemNameTable names{};

@@ -1,8 +1,8 @@
-#include "SaveFileLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "SaveFileLayout.h"
 
 using namespace SaveFileLayout;
 
@@ -30,7 +30,8 @@ TEST(SaveFileLayout, FieldOffsetsLieWhereTheGameStoresThem) {
 }
 
 TEST(SaveFileLayout, EditedFieldsNeverOverlap) {
-    std::set<std::uint64_t> offsets{kSignatureOffset, 1, 2, 3, kHealthOffset, kSaveNumberOffset, kCharacterOffset};
+    std::set<std::uint64_t> offsets{kSignatureOffset, 1, 2, 3, kHealthOffset, kSaveNumberOffset,
+                                    kCharacterOffset};
     for (int slot = 1; slot <= kChestSlots; ++slot) {
         offsets.insert(chestItemOffset(slot));
         offsets.insert(chestValueOffset(slot));
