@@ -38,23 +38,38 @@ Bytes editedSave() {
     return save;
 }
 
+// An editor whose file access fails at one step, once armed.
+struct FaultyEditor {
+    explicit FaultyEditor(const StepCase& c)
+        : files(systemFileAccess(), c.step, c.occurrence), editor(dialogs, files) {
+        editor.Form_Load();
+    }
+
+    // Loads a file with the fault not yet armed; its steps are not counted.
+    std::string loadUnarmed(const std::string& name, const Bytes& save) {
+        const std::string path = dir.file(name);
+        writeBytes(path, save);
+        files.armed = false;
+        dialogs.choose(path);
+        editor.LoadBut_Click();
+        files.armed = true;
+        return path;
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    FaultyFileAccess files;
+    Editor editor;
+};
+
 }  // namespace
 
 TEST(FaultInjection, AFailedLoadKeepsTheEditorAsItWas) {
     for (const auto& c : kLoadSteps) {
         SCOPED_TRACE(describe(c));
-        TempDir dir;
-        ScriptedDialogs dialogs;
-        FaultyFileAccess files(systemFileAccess(), c.step, c.occurrence);
-        Editor editor(dialogs, files);
-        editor.Form_Load();
-
-        files.armed = false;
-        const std::string first = dir.file("first.dat");
-        writeBytes(first, makeSave(0, 20));
-        dialogs.choose(first);
-        editor.LoadBut_Click();
-        files.armed = true;
+        FaultyEditor faulty(c);
+        auto& [dir, dialogs, files, editor] = faulty;
+        const std::string first = faulty.loadUnarmed("first.dat", makeSave(0, 20));
 
         const std::string second = dir.file("second.dat");
         writeBytes(second, editedSave());
@@ -75,18 +90,10 @@ TEST(FaultInjection, AFailedLoadKeepsTheEditorAsItWas) {
 TEST(FaultInjection, AFailedSaveSaysSoAndKeepsTheFileLength) {
     for (const auto& c : kSaveSteps) {
         SCOPED_TRACE(describe(c));
-        TempDir dir;
-        ScriptedDialogs dialogs;
-        FaultyFileAccess files(systemFileAccess(), c.step, c.occurrence);
-        Editor editor(dialogs, files);
-        editor.Form_Load();
-        const std::string path = dir.file("SAVEDAT0.DAT");
+        FaultyEditor faulty(c);
+        auto& [dir, dialogs, files, editor] = faulty;
         const Bytes stored = editedSave();
-        writeBytes(path, stored);
-        files.armed = false;
-        dialogs.choose(path);
-        editor.LoadBut_Click();
-        files.armed = true;
+        const std::string path = faulty.loadUnarmed("SAVEDAT0.DAT", stored);
         editor.MaxBut_Click();
 
         dialogs.messages.clear();
