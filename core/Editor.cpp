@@ -78,8 +78,10 @@ void Editor::LoadBut_Click() {
     const std::string& path = *chosen;
 
     auto read = readSaveFile(files_, path);
+    // The first four bytes are kept once read, also when they are no
+    // signature; a failed read leaves them as they were.
+    if (read.outcome != ReadOutcome::Failed && read.signature) form_.FileMagic = *read.signature;
     if (read.outcome == ReadOutcome::NotASaveGame) {
-        if (read.signature) form_.FileMagic = *read.signature;
         dialogs_.ShowMessage(Messages::kNotASaveGame, MessageButtons::Ok, std::nullopt);
         return;
     }
@@ -91,7 +93,6 @@ void Editor::LoadBut_Click() {
     // Every read has succeeded; only now does the state change, in the
     // order in which the fields lie in the file.
     const SaveFields& fields = read.fields;
-    form_.FileMagic = fields.signature;
     module_.GameFile = path;
     form_.LoadedHealth = fields.health;
     form_.SaveNumber = fields.saveNumber;

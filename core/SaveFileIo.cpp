@@ -43,7 +43,6 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
     }
 
     SaveFields& fields = read.fields;
-    fields.signature = *read.signature;
     for (auto [offset, into] :
          {std::pair{kHealthOffset, &fields.health}, std::pair{kSaveNumberOffset, &fields.saveNumber},
           std::pair{kCharacterOffset, &fields.character}}) {

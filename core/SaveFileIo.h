@@ -14,7 +14,6 @@
 #include "SaveFileLayout.h"
 
 struct SaveFields {
-    std::uint32_t signature = 0;
     std::uint8_t health = 0;
     std::uint8_t saveNumber = 0;
     std::uint8_t character = 0;
