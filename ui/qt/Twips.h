@@ -6,11 +6,11 @@
 
 #include <QSize>
 
+#include "WindowDescription.h"
+
 class QWidget;
 
-inline constexpr int kTwipsPerInch = 1440;
-
-constexpr int twipsToPixels(int twips, int dpi) { return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch; }
+using WindowDescription::twipsToPixels;
 
 // Places a control in its container; all four values are in twips.
 void placeInTwips(QWidget& control, int left, int top, int width, int height);
