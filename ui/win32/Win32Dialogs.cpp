@@ -1,0 +1,73 @@
+#include "Win32Dialogs.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Messages.h"
+#include "WideText.h"
+
+std::wstring messageBoxText(const std::string& text) {
+    std::wstring wide;
+    for (wchar_t character : toWide(text)) {
+        if (character == static_cast<wchar_t>(kLineBreak))
+            wide += L"\r\n";
+        else
+            wide += character;
+    }
+    return wide;
+}
+
+std::wstring fileDialogFilter(const std::string& filter) {
+    std::wstring wide = toWide(filter);
+    for (wchar_t& character : wide)
+        if (character == L'|') character = L'\0';
+    wide += L'\0';
+    wide += L'\0';
+    return wide;
+}
+
+HWND Win32Dialogs::windowInFront() const {
+    if (const HWND active = GetActiveWindow()) return active;
+    return owner_ ? GetLastActivePopup(owner_) : nullptr;
+}
+
+int Win32Dialogs::ShowMessage(const std::string& text, MessageButtons buttons,
+                              const std::optional<std::string>& title) {
+    const std::wstring caption = toWide(title && !title->empty() ? *title : Messages::kApplicationTitle);
+    const HWND owner = windowInFront();
+    UINT style = buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    // Without a window to own it, the box still keeps the program's other
+    // windows waiting.
+    if (!owner) style |= MB_TASKMODAL;
+    // A box that could not be shown answers Cancel, so that nothing is
+    // written without the user's consent.
+    return MessageBoxW(owner, messageBoxText(text).c_str(), caption.c_str(), style) == IDOK ? kAnswerOk
+                                                                                              : kAnswerCancel;
+}
+
+std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, const std::string& filter,
+                                                    const std::string& initialName) {
+    const std::wstring wideTitle = toWide(title);
+    const std::wstring wideFilter = fileDialogFilter(filter);
+    std::vector<wchar_t> path(kPathCapacity, L'\0');
+    const std::wstring name = toWide(initialName);
+    std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kPathCapacity - 1), path.begin());
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = windowInFront();
+    dialog.lpstrFilter = wideFilter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = wideTitle.c_str();
+    // Only existing files can be chosen, as in the Linux edition, and the
+    // dialog's browsing leaves the process's current folder as it was.
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                   OFN_NOCHANGEDIR;
+    // Cancel and a dialog that failed both return FALSE: nothing is chosen.
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return toUtf8(path.data());
+}
