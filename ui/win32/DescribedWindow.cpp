@@ -168,6 +168,12 @@ void DescribedWindow::layOut() {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
         const RECT place = placeOf(control);
         int height = place.bottom - place.top;
+        if (control.kind == ControlKind::CountField) {
+            // The field is only three digits wide; with the margins a
+            // narrow field gets by default, a count such as 127 would not
+            // show whole.
+            SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+        }
         if (control.kind == ControlKind::ItemList) {
             fitItemList(hwnd, height, font_->lineHeight());
             // The height given to a drop-down list is that of its field and

@@ -71,6 +71,7 @@ protected:
     static void setText(HWND control, const std::string& text);
     static std::string textOf(HWND control);
     void nameForScreenReaders(HWND control, const std::string& name) { names_.name(control, name); }
+    void valueForScreenReaders(HWND control, const std::string& value) { names_.value(control, value); }
 
     // Whether the focus that a count field is losing goes to another control
     // of this window. Focus that leaves with the whole window (the user

@@ -158,6 +158,7 @@ void Form1::showState() {
         EnableWindow(Value1[i], row.countEnabled);
         const std::string caption = rowCaption(i + 1);
         nameForScreenReaders(Slot1[i], caption);
+        valueForScreenReaders(Slot1[i], unknownItemValue(Slot1[i], row.item));
         nameForScreenReaders(Value1[i], Messages::countFieldName(caption));
     }
 

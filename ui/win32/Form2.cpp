@@ -168,6 +168,7 @@ void Form2::showState() {
         EnableWindow(ChestValueL[k], row.countEnabled);
         setText(ItemL[k], row.caption);
         nameForScreenReaders(ChestItemL[k], row.caption);
+        valueForScreenReaders(ChestItemL[k], unknownItemValue(ChestItemL[k], row.item));
         nameForScreenReaders(ChestValueL[k], Messages::countFieldName(row.caption));
     }
     EnableWindow(PrevBut, page_.prevEnabled());

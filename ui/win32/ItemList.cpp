@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "EditorState.h"
 #include "Messages.h"
 #include "WideText.h"
 
@@ -48,8 +49,13 @@ ListEvent readListNotification(HWND list, int code) {
 std::wstring selectionText(HWND list, int item) {
     const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
     if (selection >= 0) return entryText(list, selection);
-    if (item == -1) return {};
+    if (item == kNoSelection) return {};
     return toWide(Messages::unknownItem(item));
+}
+
+std::string unknownItemValue(HWND list, int item) {
+    if (item == kNoSelection || SendMessageW(list, CB_GETCURSEL, 0, 0) >= 0) return {};
+    return Messages::unknownItem(item);
 }
 
 void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi) {

@@ -31,6 +31,11 @@ ListEvent readListNotification(HWND list, int code);
 // text for a code the list has no entry for.
 std::wstring selectionText(HWND list, int item);
 
+// What a screen reader is to say as the list's value in place of its
+// selected entry: the text for a code it has no entry for, or "" when an
+// entry is selected and speaks for itself.
+std::string unknownItemValue(HWND list, int item);
+
 // Draws one entry of the open list, or the selection field.
 void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi);
 

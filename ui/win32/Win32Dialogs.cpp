@@ -41,10 +41,12 @@ int Win32Dialogs::ShowMessage(const std::string& text, MessageButtons buttons,
     // Without a window to own it, the box still keeps the program's other
     // windows waiting.
     if (!owner) style |= MB_TASKMODAL;
-    // A box that could not be shown answers Cancel, so that nothing is
-    // written without the user's consent.
-    return MessageBoxW(owner, messageBoxText(text).c_str(), caption.c_str(), style) == IDOK ? kAnswerOk
-                                                                                              : kAnswerCancel;
+    const int pressed = MessageBoxW(owner, messageBoxText(text).c_str(), caption.c_str(), style);
+    // A box with OK alone has no other answer (Escape on it gives IDOK on
+    // Windows, IDCANCEL under Wine). A question that could not be asked is
+    // answered Cancel, so that nothing is written without the user's consent.
+    if (buttons == MessageButtons::Ok) return kAnswerOk;
+    return pressed == IDOK ? kAnswerOk : kAnswerCancel;
 }
 
 std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, const std::string& filter,

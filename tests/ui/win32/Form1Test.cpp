@@ -12,6 +12,7 @@
 #include "ItemList.h"
 #include "Messages.h"
 #include "SaveFileLayout.h"
+#include "ScreenReaderService.h"
 #include "WindowTestSupport.h"
 
 using namespace SaveFileLayout;
@@ -698,4 +699,31 @@ TEST(Form1, ClosingEndsTheProgramAtOnceWithoutAQuestion) {
         EXPECT_TRUE(main.dialogs.messages.empty());
         EXPECT_TRUE(sameBytes(save.bytes(), inventorySave(kChris)));
     }
+}
+
+TEST(Form1, NamesEachRowsListAndCountFieldForScreenReaders) {
+    const ScreenReaderService service;
+    {
+        MainWindow main;
+        Bytes original = makeSave(0, 50);
+        setInventorySlot(original, 2, 80, 9);
+        const SaveOnDisk save(original);
+        main.load(save);
+        for (int row = 0; row < kInventorySlots; ++row) {
+            SCOPED_TRACE(row);
+            const std::wstring caption = L"Item " + std::to_wstring(row + 1);
+            EXPECT_EQ(service.nameOf(main.list(row)), caption);
+            EXPECT_EQ(service.nameOf(main.count(row)), caption + L" count");
+            // A list says the item it shows; one with a code it has no
+            // entry for says what it draws in place of an entry.
+            EXPECT_EQ(service.valueOf(main.list(row)),
+                      row == 2 ? std::optional<std::wstring>(L"Unknown item (code 80)") : std::nullopt);
+        }
+        click(main.list(2));
+        pressKey(VK_HOME);
+        pressKey(VK_RETURN);
+        EXPECT_EQ(selectionOf(main.list(2)), 0);
+        EXPECT_EQ(service.valueOf(main.list(2)), std::nullopt);
+    }
+    EXPECT_EQ(service.size(), 0u) << "names left behind on destroyed windows";
 }

@@ -12,6 +12,7 @@
 #include "ItemCatalogue.h"
 #include "ItemList.h"
 #include "SaveFileLayout.h"
+#include "ScreenReaderService.h"
 #include "WindowTestSupport.h"
 
 using namespace SaveFileLayout;
@@ -170,16 +171,28 @@ TEST(Form2, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
 }
 
 TEST(Form2, PagesThroughTheChestAndMovesTheFocusAtEachEnd) {
+    const ScreenReaderService service;
     ChestWindow window(chestSave());
     window.open();
 
+    // Screen readers call each row by the slot it shows.
+    const auto expectRowsNamedFrom = [&](int firstSlot) {
+        for (int row = 0; row < kChestRows; ++row) {
+            const std::wstring caption = L"Item " + std::to_wstring(firstSlot + row);
+            EXPECT_EQ(service.nameOf(window.list(row)), caption);
+            EXPECT_EQ(service.nameOf(window.count(row)), caption + L" count");
+        }
+    };
+    expectRowsNamedFrom(1);
     for (int firstSlot : {9, 17, 25, 33, 41}) {
         SCOPED_TRACE(firstSlot);
         click(window.get("NextBut"));
         EXPECT_EQ(utf8Text(window.caption(0)), "Item " + std::to_string(firstSlot));
         EXPECT_EQ(utf8Text(window.caption(7)), "Item " + std::to_string(firstSlot + 7));
         EXPECT_TRUE(IsWindowEnabled(window.get("PrevBut")));
+        expectRowsNamedFrom(firstSlot);
     }
+    EXPECT_EQ(service.valueOf(window.list(3)), std::nullopt) << "slot 44 holds an item of the catalogue";
     EXPECT_FALSE(IsWindowEnabled(window.get("NextBut")));
     EXPECT_EQ(window.focused(), "PrevBut");
 
@@ -316,6 +329,7 @@ TEST(Form2, EscapeInAnOpenListClosesTheListFirst) {
 }
 
 TEST(Form2, AnUnknownItemIsKept) {
+    const ScreenReaderService service;
     ChestWindow window(chestSave());
     window.open();
     click(window.get("NextBut"));
@@ -325,6 +339,7 @@ TEST(Form2, AnUnknownItemIsKept) {
     EXPECT_EQ(utf8Text(window.caption(3)), "Item 20");
     EXPECT_EQ(selectionOf(list), -1);
     EXPECT_EQ(selectionText(list, window.chest->page().row(3).item), L"Unknown item (code 80)");
+    EXPECT_EQ(service.valueOf(list), L"Unknown item (code 80)");
     EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 76);
     EXPECT_EQ(windowText(window.count(3)), L"9");
     EXPECT_FALSE(IsWindowEnabled(window.count(3)));
