@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <map>
 
+#include "ItemListAccessible.h"
 #include "Twips.h"
 
 using WindowDescription::ControlDescription;
@@ -43,8 +44,11 @@ QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
             button->setDefault(false);
             return button;
         }
-        case ControlKind::ItemList:
-            return new QComboBox(&container);
+        case ControlKind::ItemList: {
+            auto* list = new QComboBox(&container);
+            readAsItemList(*list);
+            return list;
+        }
         case ControlKind::CountField: {
             auto* field = new QLineEdit(caption, &container);
             field->setMaxLength(control.maxLength);
