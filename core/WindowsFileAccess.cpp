@@ -170,6 +170,8 @@ public:
     Result<std::uint64_t> lengthOf(const std::string& path) override {
         const auto wide = pathForSystem(path);
         if (!wide.ok()) return Failure{wide.reason()};
+        // Taken from the name, as stat does, but of a symbolic link itself:
+        // a link to a save is turned away as no save file's length.
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (!GetFileAttributesExW(wide.value().c_str(), GetFileExInfoStandard, &data)) return lastFailure();
         if (data.dwFileAttributes & kNotRegular) return notRegularFailure();
@@ -200,10 +202,11 @@ private:
             const DWORD error = GetLastError();
             // The system refuses a folder as it refuses a file it may not
             // open; only the first is told as what it is.
-            const DWORD attributes = GetFileAttributesW(wide.value().c_str());
-            if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-                (attributes & FILE_ATTRIBUTE_DIRECTORY))
-                return notRegularFailure();
+            if (error == ERROR_ACCESS_DENIED) {
+                const DWORD attributes = GetFileAttributesW(wide.value().c_str());
+                if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    return notRegularFailure();
+            }
             return systemFailure(error);
         }
         std::unique_ptr<void, HandleCloser> owned(handle);
