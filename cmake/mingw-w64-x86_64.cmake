@@ -1,4 +1,5 @@
-# Cross-building for 64-bit Windows with Debian's mingw-w64 toolchain.
+# Cross-building for 64-bit Windows with Debian's mingw-w64 toolchain (the
+# POSIX thread model, which std::thread and GoogleTest need).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -9,3 +10,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# -O2, as in the Linux build: at -O3 GCC 12 warns of overlapping copies inside
+# std::string that cannot happen (-Wrestrict, GCC bug 105329).
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")

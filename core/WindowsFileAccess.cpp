@@ -1,41 +1,84 @@
-// The system file access on Windows: paths arrive as UTF-8 and are opened
-// through the wide-character calls, so that any file name works.
+// The system file access on Windows, with the same behaviour and the same
+// sentences as the POSIX one: regular files only, the length as the open
+// found it, the write pushed to the disk, and every failure told with the
+// system's own reason. Paths arrive as UTF-8 and are opened through the wide
+// calls, so that any file name works; the system's reasons come back as
+// UTF-8 in the user's language.
 // windows.h declares a function named OpenFile, which would clash with the
 // editor's own OpenFile class; it is renamed out of the way while included.
 #define OpenFile WindowsApiOpenFile
 #include <windows.h>
 #undef OpenFile
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "FileAccess.h"
 
 namespace {
 
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
+// The system's words for an error, without the period and line break that
+// end them, as strerror gives them on POSIX.
+Failure systemFailure(DWORD error) {
+    wchar_t* text = nullptr;
+    // MAX_WIDTH_MASK joins a message of several lines into one.
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason;
+    if (length > 0) {
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        reason.resize(static_cast<std::size_t>(std::max(size, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size, nullptr,
+                            nullptr);
+    }
+    if (text) LocalFree(text);
+    while (!reason.empty() &&
+           (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n'))
+        reason.pop_back();
+    if (reason.empty()) reason = "system error " + std::to_string(error);
+    return Failure{reason};
+}
+
+Failure lastFailure() { return systemFailure(GetLastError()); }
+
+Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
+
+// A path that is not valid UTF-8 is refused, never changed into another one.
+Result<std::wstring> widen(const std::string& utf8) {
+    if (utf8.empty()) return systemFailure(ERROR_FILE_NOT_FOUND);
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                          static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0) return {};
+    if (size <= 0) return lastFailure();
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                         wide.data(), size);
     return wide;
 }
 
-Failure systemFailure(DWORD error) {
-    LPSTR text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string reason = length ? std::string(text, length) : "system error " + std::to_string(error);
-    if (text) LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-        reason.pop_back();
-    return Failure{reason};
+// A path of MAX_PATH characters or more opens only in its \\?\ form, which
+// the system takes as it stands, so it is made full and plain first.
+std::wstring systemPath(std::wstring path) {
+    if (path.size() < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (written == 0 || written >= size) return path;
+    full.resize(written);
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
-Failure lastFailure() { return systemFailure(GetLastError()); }
+Result<std::wstring> pathForSystem(const std::string& utf8) {
+    auto wide = widen(utf8);
+    if (!wide.ok()) return Failure{wide.reason()};
+    return systemPath(std::move(wide.value()));
+}
+
+std::uint64_t fileSize(DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; }
 
 OVERLAPPED at(std::uint64_t offset) {
     OVERLAPPED position{};
@@ -44,9 +87,16 @@ OVERLAPPED at(std::uint64_t offset) {
     return position;
 }
 
+// One call of ReadFile or WriteFile moves at most this much.
+constexpr std::size_t kLargestTransfer = 1u << 30;
+
+DWORD transferSize(std::size_t remaining) {
+    return static_cast<DWORD>(std::min(remaining, kLargestTransfer));
+}
+
 class WindowsOpenFile : public OpenFile {
 public:
-    explicit WindowsOpenFile(HANDLE handle) : handle_(handle) {}
+    WindowsOpenFile(HANDLE handle, std::uint64_t length) : handle_(handle), length_(length) {}
     ~WindowsOpenFile() override {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
@@ -55,9 +105,7 @@ public:
 
     Result<std::uint64_t> length() override {
         if (handle_ == INVALID_HANDLE_VALUE) return closedFailure();
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(handle_, &size)) return lastFailure();
-        return static_cast<std::uint64_t>(size.QuadPart);
+        return length_;
     }
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
@@ -66,12 +114,9 @@ public:
         while (done < buffer.size()) {
             OVERLAPPED position = at(offset + done);
             DWORD n = 0;
-            if (!ReadFile(handle_, buffer.data() + done, static_cast<DWORD>(buffer.size() - done), &n,
-                          &position)) {
-                if (GetLastError() == ERROR_HANDLE_EOF)
-                    n = 0;
-                else
-                    return lastFailure();
+            if (!ReadFile(handle_, buffer.data() + done, transferSize(buffer.size() - done), &n, &position)) {
+                if (GetLastError() != ERROR_HANDLE_EOF) return lastFailure();
+                n = 0;
             }
             if (n == 0) return Failure{"the file ended before the data the editor needs"};
             done += n;
@@ -85,8 +130,7 @@ public:
         while (done < bytes.size()) {
             OVERLAPPED position = at(offset + done);
             DWORD n = 0;
-            if (!WriteFile(handle_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
-                           &position))
+            if (!WriteFile(handle_, bytes.data() + done, transferSize(bytes.size() - done), &n, &position))
                 return lastFailure();
             if (n == 0) return Failure{"the system wrote nothing"};
             done += n;
@@ -112,34 +156,71 @@ private:
     static Failure closedFailure() { return Failure{"the file is already closed"}; }
 
     HANDLE handle_;
+    std::uint64_t length_;  // as the open found it
 };
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
 class WindowsFileAccess : public FileAccess {
 public:
     Result<std::uint64_t> lengthOf(const std::string& path) override {
+        const auto wide = pathForSystem(path);
+        if (!wide.ok()) return Failure{wide.reason()};
+        // Taken from the name, as stat does, but of a symbolic link itself:
+        // a link to a save is turned away as no save file's length.
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) return lastFailure();
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Failure{"it is not a regular file"};
-        return static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+        if (!GetFileAttributesExW(wide.value().c_str(), GetFileExInfoStandard, &data)) return lastFailure();
+        if (data.dwFileAttributes & kNotRegular) return notRegularFailure();
+        return fileSize(data.nFileSizeHigh, data.nFileSizeLow);
     }
 
+    // Reading lets other programs read the file at the same time, but not
+    // write it: while one holds it open for writing, the open fails with the
+    // system's reason rather than read a save that is half old, half new.
     Result<std::unique_ptr<OpenFile>> openForReading(const std::string& path) override {
-        return open(path, GENERIC_READ);
+        return open(path, GENERIC_READ, FILE_SHARE_READ);
     }
 
+    // Writing in place lets other programs go on reading the file, and no
+    // other write, rename or delete it until it is closed. OPEN_EXISTING: a
+    // missing file is never made, a present one never cut.
     Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) override {
-        // OPEN_EXISTING: a missing file is never made, a present one never cut.
-        return open(path, GENERIC_WRITE);
+        return open(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ);
     }
 
 private:
-    static Result<std::unique_ptr<OpenFile>> open(const std::string& path, DWORD access) {
-        const HANDLE handle = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) return lastFailure();
-        auto file = std::make_unique<WindowsOpenFile>(handle);
-        if (GetFileType(handle) != FILE_TYPE_DISK) return Failure{"it is not a regular file"};
-        return std::unique_ptr<OpenFile>(std::move(file));
+    static Result<std::unique_ptr<OpenFile>> open(const std::string& path, DWORD access, DWORD sharing) {
+        const auto wide = pathForSystem(path);
+        if (!wide.ok()) return Failure{wide.reason()};
+        const HANDLE handle = CreateFileW(wide.value().c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            // The system refuses a folder as it refuses a file it may not
+            // open; only the first is told as what it is.
+            if (error == ERROR_ACCESS_DENIED) {
+                const DWORD attributes = GetFileAttributesW(wide.value().c_str());
+                if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    return notRegularFailure();
+            }
+            return systemFailure(error);
+        }
+        std::unique_ptr<void, HandleCloser> owned(handle);
+        // A device or a pipe is not a file on a disk.
+        if (GetFileType(handle) != FILE_TYPE_DISK) return notRegularFailure();
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(handle, &info)) return lastFailure();
+        if (info.dwFileAttributes & kNotRegular) return notRegularFailure();
+        // Windows refuses to write a file marked read-only, whoever asks; Wine
+        // run by root does not, so the mark is honoured here as well.
+        if ((access & GENERIC_WRITE) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+            return systemFailure(ERROR_ACCESS_DENIED);
+        return std::unique_ptr<OpenFile>(std::make_unique<WindowsOpenFile>(
+            owned.release(), fileSize(info.nFileSizeHigh, info.nFileSizeLow)));
     }
 };
 

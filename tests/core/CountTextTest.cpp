@@ -65,7 +65,9 @@ TEST(CountText, ParsesLikeAGeneralNumberReading) {
 TEST(CountText, ReadsThePeriodAsDecimalPointWhateverTheLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+    // The names of the same locale on Linux and in the C runtime of Windows.
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") &&
+        !std::setlocale(LC_NUMERIC, "German_Germany.1252"))
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(parseCount("1.5"), 1.5);
     EXPECT_EQ(parseCount("1,5"), 1);

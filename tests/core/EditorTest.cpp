@@ -362,6 +362,8 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
         void (*spoil)(const std::string& path);
         const char* reason;
     } cases[] = {
+#ifndef _WIN32
+        // The system's reasons; WindowsFileAccessTest has those of Windows.
         {"the file is gone", [](const std::string& p) { std::filesystem::remove(p); },
          "No such file or directory"},
         {"the file became a folder",
@@ -370,6 +372,7 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
              std::filesystem::create_directory(p);
          },
          "Is a directory"},
+#endif
         {"the file shrank", [](const std::string& p) { std::filesystem::resize_file(p, 2000); },
          "the file is no longer 2690 bytes long, so nothing was written"},
         {"the file grew", [](const std::string& p) { std::filesystem::resize_file(p, 4000); },

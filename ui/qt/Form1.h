@@ -50,13 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createHealthFrame();
-    void createInventoryFrame();
-    void createButtonFrame();
+    void findControls();
     void connectControls();
-    void setFocusOrder();
     void placeOnScreen();
-    QPushButton* createButton(const char* name, const char* caption, int left, int top, int width);
 
     Editor editor_;
 

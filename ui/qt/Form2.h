@@ -42,11 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createFrames();
-    void createRows();
-    void createButtons();
+    void findControls();
     void connectControls();
-    void setFocusOrder();
     void closeOnEscape(int KeyAscii);
     void moveFocusAsAsked();
     void showState();

@@ -62,10 +62,16 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFiltersOf(filter));
+    // Until a file is chosen, the dialog opens where Qt opens it: in the
+    // working folder, or in the folder it was last left in. Qt passes over a
+    // folder that is gone (a stick taken out) and stays where it would be.
+    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return QFileInfo(chosen.front()).absoluteFilePath().toStdString();
+    const QFileInfo file(chosen.front());
+    lastFolder_ = file.absolutePath();
+    return file.absoluteFilePath().toStdString();
 }

@@ -1,8 +1,11 @@
 // The editor's message box and file-open dialog, on QMessageBox and Qt's
 // own QFileDialog. Both are modal and parented to the window that asks.
+// Within one run the file-open dialog opens in the folder of the file chosen
+// last; nothing of it is kept beyond the run.
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,6 +26,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    QString lastFolder_;
 };
 
 // The editor's "display text|pattern|..." filter as Qt name filters. Each

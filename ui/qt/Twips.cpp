@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-void placeInTwips(QWidget& control, int left, int top, int width, int height) {
+void placeInTwips(QWidget& control, const WindowDescription::TwipsRect& place) {
     const int dpiX = control.logicalDpiX();
     const int dpiY = control.logicalDpiY();
-    control.setGeometry(twipsToPixels(left, dpiX), twipsToPixels(top, dpiY), twipsToPixels(width, dpiX),
-                        twipsToPixels(height, dpiY));
+    control.setGeometry(twipsToPixels(place.left, dpiX), twipsToPixels(place.top, dpiY),
+                        twipsToPixels(place.width, dpiX), twipsToPixels(place.height, dpiY));
 }
 
 QSize twipsSize(const QWidget& widget, int width, int height) {

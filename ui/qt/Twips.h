@@ -12,8 +12,8 @@ class QWidget;
 
 using WindowDescription::twipsToPixels;
 
-// Places a control in its container; all four values are in twips.
-void placeInTwips(QWidget& control, int left, int top, int width, int height);
+// Places a control in its container.
+void placeInTwips(QWidget& control, const WindowDescription::TwipsRect& place);
 
 // A size in twips, in pixels of the widget's screen.
 QSize twipsSize(const QWidget& widget, int width, int height);

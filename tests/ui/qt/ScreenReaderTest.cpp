@@ -1,0 +1,162 @@
+// What a screen reader is told about the item rows of both windows, read
+// through Qt's accessibility interface: each item list is named by its row
+// and has the item it shows as its value, its row label is its label, and
+// each count field is named by its row, on every page of the chest too.
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "Form2.h"
+#include "SaveFileLayout.h"
+#include "UiTestSupport.h"
+
+using namespace SaveFileLayout;
+
+namespace {
+
+constexpr quint8 kJill = 1;
+constexpr quint8 kBeyondCatalogue = 90;
+
+// The item names the rows below show, as the catalogue has them.
+const std::map<quint8, QString> kItemNames{
+    {0, QStringLiteral("Empty")},
+    {1, QStringLiteral("Knife")},
+    {2, QStringLiteral("Baretta")},
+    {3, QStringLiteral("Pumpgun")},
+    {11, QStringLiteral("Clips for Baretta")},
+    {47, QStringLiteral("Ink Ribbons")},
+    {48, QStringLiteral("Lighter")},
+    {68, QStringLiteral("Green Herb")},
+};
+
+// The inventory's items, row by row, one of them beyond the catalogue.
+constexpr quint8 kInventory[kInventorySlots] = {2, 1, 11, 0, kBeyondCatalogue, 47, 68, 0};
+
+// Chest slots on the first, second, third and last page, one of them with
+// a code beyond the catalogue.
+const std::map<int, quint8> kChestItems{{1, 48}, {2, 3}, {10, 47}, {20, kBeyondCatalogue}, {48, 68}};
+
+QByteArray readerSave() {
+    QByteArray save = makeSave(kJill, 70, 14);
+    for (int slot = 0; slot < kInventorySlots; ++slot) setInventorySlot(save, slot, kInventory[slot], 1);
+    for (const auto& [slot, item] : kChestItems) setChestSlot(save, slot, item, 1);
+    return save;
+}
+
+// What the list shows for a code: its catalogue name, or the text shown for
+// a code without one.
+QString shownFor(quint8 item, const QComboBox& list) {
+    return item == kBeyondCatalogue ? list.placeholderText() : kItemNames.at(item);
+}
+
+QAccessibleInterface* accessible(QWidget* widget) {
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(widget);
+    if (!found) qFatal("No accessibility interface for %s", qPrintable(widget->objectName()));
+    return found;
+}
+
+// The label that the list names as its own, among its label relations.
+QLabel* labelOfList(QAccessibleInterface* list) {
+    for (const auto& [target, relation] : list->relations(QAccessible::Label))
+        if (auto* label = qobject_cast<QLabel*>(target->object())) return label;
+    return nullptr;
+}
+
+// One row as a screen reader reads it.
+void checkRow(QComboBox* list, QLineEdit* count, const QString& caption, const QString& shown) {
+    QAccessibleInterface* listInterface = accessible(list);
+    QCOMPARE(listInterface->role(), QAccessible::ComboBox);
+    QCOMPARE(listInterface->text(QAccessible::Name), caption);
+    QCOMPARE(listInterface->text(QAccessible::Value), shown);
+    QAccessibleTextInterface* text = listInterface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), shown);
+
+    QLabel* label = labelOfList(listInterface);
+    QVERIFY2(label, qPrintable(list->objectName() + QStringLiteral(" has no label")));
+    QCOMPARE(label->text(), caption);
+    bool labelNamesTheList = false;
+    for (const auto& [target, relation] : accessible(label)->relations(QAccessible::Labelled))
+        labelNamesTheList = labelNamesTheList || target == listInterface;
+    QVERIFY2(labelNamesTheList, qPrintable(label->objectName()));
+
+    QCOMPARE(accessible(count)->text(QAccessible::Name), caption + QStringLiteral(" count"));
+}
+
+#define CHECK_ROW(...)                          \
+    do {                                        \
+        checkRow(__VA_ARGS__);                  \
+        if (QTest::currentTestFailed()) return; \
+    } while (false)
+
+}  // namespace
+
+class ScreenReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainWindowRows();
+    void choosingAnItemKeepsTheRowsName();
+    void chestRowsOnEveryPage();
+};
+
+void ScreenReaderTest::mainWindowRows() {
+    MainWindow main;
+    for (int row = 0; row < kInventorySlots; ++row)
+        CHECK_ROW(main.list(row), main.count(row), QStringLiteral("Item %1").arg(row + 1),
+                  QStringLiteral("Empty"));
+
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    for (int row = 0; row < kInventorySlots; ++row)
+        CHECK_ROW(main.list(row), main.count(row), QStringLiteral("Item %1").arg(row + 1),
+                  shownFor(kInventory[row], *main.list(row)));
+}
+
+void ScreenReaderTest::choosingAnItemKeepsTheRowsName() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+
+    QComboBox* list = main.list(0);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    CHECK_ROW(list, main.count(0), QStringLiteral("Item 1"), QStringLiteral("Pumpgun"));
+}
+
+void ScreenReaderTest::chestRowsOnEveryPage() {
+    MainWindow main;
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+
+    const auto checkPage = [&chest](int firstSlot) {
+        for (int k = 0; k < 8; ++k) {
+            const int slot = firstSlot + k;
+            auto* list = control<QComboBox>(*chest, indexed("ChestItemL", k));
+            const auto item = kChestItems.find(slot);
+            checkRow(list, control<QLineEdit>(*chest, indexed("ChestValueL", k)),
+                     QStringLiteral("Item %1").arg(slot),
+                     shownFor(item == kChestItems.end() ? 0 : item->second, *list));
+            if (QTest::currentTestFailed()) return;
+        }
+    };
+    // Forward to the last page, then back to the first.
+    const int pages[] = {1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1};
+    for (std::size_t turn = 0; turn < std::size(pages); ++turn) {
+        if (turn > 0) {
+            const char* button = pages[turn] > pages[turn - 1] ? "NextBut" : "PrevBut";
+            control<QPushButton>(*chest, QString::fromLatin1(button))->click();
+        }
+        checkPage(pages[turn]);
+        if (QTest::currentTestFailed()) return;
+    }
+}
+
+QTEST_MAIN(ScreenReaderTest)
+#include "ScreenReaderTest.moc"

@@ -1,0 +1,214 @@
+#!/usr/bin/python3
+"""Reads both windows through the accessibility bus, as a screen reader does.
+
+Usage: dbus-run-session -- python3 screen_reader_test.py SCREEN-READER-WINDOWS
+
+Starts an X server of its own, then the program that shows the main window
+with a save loaded, and reads it over AT-SPI: each item list is named by its
+row ("Item 2"), its text is the item it shows, its row label is its label,
+and each count field is named by its row. Then it opens the chest window
+with "Items in chest" and reads its rows on every page, paging with Next
+and Previous. Prints what is heard for one row of each window.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+pyatspi = None  # imported once the X server runs
+
+TIMEOUT = 20  # seconds for anything to appear on the bus
+
+# What the program's save holds (ScreenReaderWindows.cpp), in the catalogue's
+# names; every other row shows "Empty".
+INVENTORY = {1: "Knife", 2: "Baretta", 3: "Clips for Baretta"}
+CHEST = {1: "Lighter", 2: "Pumpgun", 10: "Ink Ribbons", 48: "Green Herb"}
+PAGES = [1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_x_server():
+    if not shutil.which("Xvfb"):
+        fail("Xvfb is needed (Debian package xvfb)")
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display_file:
+        display = display_file.readline().strip()
+    if not display:
+        server.kill()
+        fail("Xvfb did not start")
+    return server, ":" + display
+
+
+def wait_for(what, find, seen=lambda: ""):
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.1)
+    fail("no %s after %d seconds%s" % (what, TIMEOUT, seen()))
+
+
+def fresh(node):
+    # Read what the program says now, not what the bus client kept.
+    node.clear_cache()
+    return node
+
+
+def descendants(node, role):
+    for child in fresh(node):
+        if child is None:
+            continue
+        if child.getRoleName() == role:
+            yield child
+        # A list's entries belong to its popup; a screen reader reads them
+        # only when it opens.
+        if child.getRoleName() != "list":
+            yield from descendants(child, role)
+
+
+def labelled_by(node):
+    return [relation.getTarget(i).name
+            for relation in node.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for i in range(relation.getNTargets())]
+
+
+def label_for(node):
+    return [relation.getTarget(i).name
+            for relation in node.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR
+            for i in range(relation.getNTargets())]
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, -1)
+
+
+def heard(node):
+    """Role, name, text (the value) and labels, as a screen reader gets them."""
+    return "%s %r, value %r, labelled by %r" % (node.getRoleName(), node.name, text_of(node),
+                                                labelled_by(node))
+
+
+def by_name(nodes):
+    named = {}
+    for node in nodes:
+        named.setdefault(node.name, node)
+    return named
+
+
+def check_rows(window, slots, items):
+    lists = by_name(descendants(window, "combo box"))
+    fields = by_name(descendants(window, "text"))
+    labels = by_name(descendants(window, "label"))
+    for slot in slots:
+        caption = "Item %d" % slot
+        if caption not in lists:
+            fail("%s: no item list named %r; lists heard: %r" % (window.name, caption, sorted(lists)))
+        item_list = lists[caption]
+        shown = items.get(slot, "Empty")
+        if text_of(item_list) != shown:
+            fail("%s: list %r reads %r, not the item it shows, %r" %
+                 (window.name, caption, text_of(item_list), shown))
+        if caption not in labelled_by(item_list):
+            fail("%s: list %r is labelled by %r, not by its row label" %
+                 (window.name, caption, labelled_by(item_list)))
+        if caption not in labels or caption not in label_for(labels[caption]):
+            fail("%s: no row label %r that labels its list" % (window.name, caption))
+        if caption + " count" not in fields:
+            fail("%s: no count field named %r; fields heard: %r" %
+                 (window.name, caption + " count", sorted(fields)))
+    return lists, fields
+
+
+def press(window, caption):
+    buttons = by_name(descendants(window, "push button"))
+    if caption not in buttons:
+        fail("%s: no button %r" % (window.name, caption))
+    action = buttons[caption].queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: screen_reader_test.py SCREEN-READER-WINDOWS")
+    server, display = start_x_server()
+    os.environ["DISPLAY"] = display
+    program = None
+    try:
+        global pyatspi
+        try:
+            import pyatspi
+        except ImportError:
+            fail("the accessibility bus's bindings are needed (Debian packages python3-pyatspi, at-spi2-core)")
+        # The bus is started before the program, so that it finds it.
+        desktop = pyatspi.Registry.getDesktop(0)
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([sys.argv[1]], env=environment, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE)
+        if program.stdout.readline().strip() != b"shown":
+            fail("the program did not show its window")
+
+        def window(role, caption):
+            def find():
+                for application in fresh(desktop):
+                    if application is None:
+                        continue
+                    for child in fresh(application):
+                        if child is not None and child.getRoleName() == role and child.name == caption:
+                            return child
+                return None
+            return wait_for("window %r on the accessibility bus" % caption, find)
+
+        main_window = window("filler", "Quorvane V2.0 ")
+        lists, fields = check_rows(main_window, range(1, 9), INVENTORY)
+        print("main window, row 2:")
+        print("  " + heard(lists["Item 2"]))
+        print("  " + heard(fields["Item 2 count"]))
+
+        press(main_window, "Items in chest")
+        chest = window("dialog", "Quorvane V2.0 (Chest)")
+        for turn, first_slot in enumerate(PAGES):
+            if turn > 0:
+                press(chest, "Next" if first_slot > PAGES[turn - 1] else "Previous")
+                first = "Item %d" % first_slot
+                heard_lists = lambda: sorted(by_name(descendants(chest, "combo box")))
+                wait_for("list named %r after the page turn" % first,
+                         lambda: first if first in heard_lists() else None,
+                         lambda: "; lists heard: %r" % heard_lists())
+            lists, fields = check_rows(chest, range(first_slot, first_slot + 8), CHEST)
+            if turn == 1:
+                print("chest window, page at slot 9, its second row:")
+                print("  " + heard(lists["Item 10"]))
+                print("  " + heard(fields["Item 10 count"]))
+        print("PASS: both windows, every chest page")
+    finally:
+        if program is not None:
+            program.stdin.close()
+            try:
+                program.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    main()

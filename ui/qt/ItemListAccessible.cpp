@@ -1,0 +1,119 @@
+#include "ItemListAccessible.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <algorithm>
+
+#include "DescribedWindow.h"
+
+namespace {
+
+constexpr const char* kItemListProperty = "quorvaneItemList";
+
+class ItemListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ItemListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+
+    // What the list shows: its entry, or the text it shows for a code that
+    // has no entry.
+    QString shown() const {
+        return list()->currentIndex() >= 0 ? list()->currentText() : list()->placeholderText();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value) return shown();
+        return QAccessibleWidget::text(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list()->view()->isVisible();
+        return state;
+    }
+
+    // Qt finds a label only beside the control in the same container; the
+    // first chest row's list and its label lie in different frames.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label) {
+            if (QLabel* label = labelOf(*list())) {
+                QAccessibleInterface* labelInterface = QAccessible::queryAccessibleInterface(label);
+                const bool listed =
+                    std::any_of(found.cbegin(), found.cend(), [labelInterface](const auto& relation) {
+                        return relation.first == labelInterface && relation.second & QAccessible::Label;
+                    });
+                if (!listed) found.prepend({labelInterface, QAccessible::Label});
+            }
+        }
+        return found;
+    }
+
+    // The entries are those of the list's popup view, as in Qt's own
+    // interface; the view names the list as its parent.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (list()->view()->isVisible())
+            list()->hidePopup();
+        else
+            list()->showPopup();
+    }
+
+    // The shown item as read-only text without a cursor or selection.
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
+QAccessibleInterface* itemListFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox") || !object->property(kItemListProperty).toBool())
+        return nullptr;
+    return new ItemListAccessible(static_cast<QComboBox*>(object));
+}
+
+}  // namespace
+
+void readAsItemList(QComboBox& list) {
+    static const bool installed = [] {
+        QAccessible::installFactory(itemListFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    list.setProperty(kItemListProperty, true);
+}
