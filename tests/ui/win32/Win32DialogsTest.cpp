@@ -184,8 +184,11 @@ TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
         const HWND nameField = GetDlgItem(dialog, edt1) ? GetDlgItem(dialog, edt1) : GetDlgItem(dialog, cmb13);
         name = windowText(nameField);
         listed = listedFiles(dialog);
+        // To the other folder first, as a user browses, then the file there.
         SetFocus(nameField);
-        SetWindowTextW(nameField, chosen.c_str());
+        SetWindowTextW(nameField, other.c_str());
+        pressKey(VK_RETURN);
+        SetWindowTextW(nameField, chosen.filename().c_str());
         pressKey(VK_RETURN);
     });
     const std::optional<std::string> path = dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
