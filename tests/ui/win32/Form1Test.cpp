@@ -726,4 +726,5 @@ TEST(Form1, NamesEachRowsListAndCountFieldForScreenReaders) {
         EXPECT_EQ(service.valueOf(main.list(2)), std::nullopt);
     }
     EXPECT_EQ(service.size(), 0u) << "names left behind on destroyed windows";
+    EXPECT_EQ(service.clearedTooLate(), 0) << "names cleared after their windows were destroyed";
 }

@@ -14,6 +14,9 @@ Kind kindOf(const GUID& property) {
     return Kind::Other;
 }
 std::map<std::pair<HWND, Kind>, std::wstring> annotations;
+// Annotations cleared only once their window was gone; by then the handle
+// may already name another window.
+int lateClears = 0;
 
 class FakeServices : public IAccPropServices {
 public:
@@ -36,6 +39,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ClearHwndProps(HWND control, DWORD, DWORD, const MSAAPROPID* properties,
                                              int count) override {
+        if (!IsWindow(control)) ++lateClears;
         for (int k = 0; k < count; ++k) annotations.erase({control, kindOf(properties[k])});
         return S_OK;
     }
@@ -99,6 +103,7 @@ std::optional<std::wstring> find(HWND control, Kind kind) {
 
 ScreenReaderService::ScreenReaderService() {
     annotations.clear();
+    lateClears = 0;
     CoRegisterClassObject(CLSID_AccPropServices, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
 }
 
@@ -111,3 +116,5 @@ std::optional<std::wstring> ScreenReaderService::valueOf(HWND control) const {
 }
 
 std::size_t ScreenReaderService::size() const { return annotations.size(); }
+
+int ScreenReaderService::clearedTooLate() const { return lateClears; }

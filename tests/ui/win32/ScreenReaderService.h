@@ -21,6 +21,8 @@ public:
     std::optional<std::wstring> valueOf(HWND control) const;
     // How many annotations are held, of all controls.
     std::size_t size() const;
+    // How many annotations were cleared only after their control was gone.
+    int clearedTooLate() const;
 
 private:
     DWORD cookie_ = 0;
