@@ -2,9 +2,6 @@
 
 #include "WindowsApi.h"
 
-#include <commctrl.h>
-#include <objbase.h>
-
 ApiSession::ApiSession() {
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX classes{};

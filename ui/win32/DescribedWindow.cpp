@@ -1,7 +1,5 @@
 #include "DescribedWindow.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -70,10 +68,8 @@ RECT centred(const RECT& box, const RECT& area, const RECT& bounds) {
 
 DescribedWindow::DescribedWindow(const Description& description) : description_(description) {}
 
-DescribedWindow::~DescribedWindow() {
-    destroy();
-    if (tooltip_) DestroyWindow(tooltip_);
-}
+// The tooltip window, owned by this one, goes with it.
+DescribedWindow::~DescribedWindow() { destroy(); }
 
 HWND DescribedWindow::control(std::string_view objectName) const {
     for (std::size_t k = 0; k < description_.controls.size() && k < controls_.size(); ++k)
@@ -133,10 +129,11 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | styleOf(control.kind);
     if (!control.enabled) style |= WS_DISABLED;
     const DWORD exStyle = control.kind == ControlKind::CountField ? WS_EX_CLIENTEDGE : 0;
-    const HWND created = CreateWindowExW(exStyle, classOf(control.kind), toWide(control.caption).c_str(), style, 0, 0,
-                                         0, 0, handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                         GetModuleHandleW(nullptr), nullptr);
-    if (control.maxLength > 0) SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+    const HWND created = CreateWindowExW(
+        exStyle, classOf(control.kind), toWide(control.caption).c_str(), style, 0, 0, 0, 0, handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (control.maxLength > 0)
+        SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
     if (control.kind == ControlKind::CountField)
         SetWindowSubclass(created, watchFocusLoss, kFocusWatchId, reinterpret_cast<DWORD_PTR>(this));
     if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, 10);
@@ -147,9 +144,10 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
 
 void DescribedWindow::addTooltip(HWND control, const std::string& text) {
     if (!tooltip_)
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+        tooltip_ =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
     std::wstring wide = toWide(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -190,7 +188,8 @@ RECT DescribedWindow::windowRectFor(int dpi) const {
     RECT frame{0, 0, MulDiv(description_.clientWidth, dpi, kTwipsPerInch),
                MulDiv(description_.clientHeight, dpi, kTwipsPerInch)};
     AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE)), static_cast<UINT>(dpi));
+                             static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE)),
+                             static_cast<UINT>(dpi));
     return frame;
 }
 
@@ -202,13 +201,15 @@ void DescribedWindow::sizeClientArea() {
     const int width = pixels(description_.clientWidth);
     const int height = pixels(description_.clientHeight);
     outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
-    SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
     GetClientRect(handle(), &client);
     if (client.right != width || client.bottom != height) {
         outerSize_.cx += width - client.right;
         outerSize_.cy += height - client.bottom;
-        SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -228,7 +229,8 @@ void DescribedWindow::setText(HWND control, const std::string& text) {
 
 std::string DescribedWindow::textOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return toUtf8(text);
 }
 
@@ -242,9 +244,10 @@ HWND DescribedWindow::firstFocusable() const {
     return nullptr;
 }
 
-LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                 DWORD_PTR self) {
-    if (message == WM_KILLFOCUS) reinterpret_cast<DescribedWindow*>(self)->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
+LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                                 UINT_PTR, DWORD_PTR self) {
+    if (message == WM_KILLFOCUS)
+        reinterpret_cast<DescribedWindow*>(self)->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
     if (message == WM_NCDESTROY) RemoveWindowSubclass(field, watchFocusLoss, kFocusWatchId);
     return DefSubclassProc(field, message, wParam, lParam);
 }

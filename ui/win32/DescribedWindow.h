@@ -7,8 +7,6 @@
 // their own are named for screen readers.
 #pragma once
 
-#include "WindowsApi.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +16,7 @@
 #include "ScreenReaderNames.h"
 #include "Window.h"
 #include "WindowDescription.h"
+#include "WindowsApi.h"
 
 class DescribedWindow : public Window {
 public:
@@ -55,7 +54,9 @@ protected:
     // notifications its own changes cause are not the user's.
     class Drawing {
     public:
-        explicit Drawing(DescribedWindow& window) : window_(window), before_(window.drawing_) { window.drawing_ = true; }
+        explicit Drawing(DescribedWindow& window) : window_(window), before_(window.drawing_) {
+            window.drawing_ = true;
+        }
         ~Drawing() { window_.drawing_ = before_; }
         Drawing(const Drawing&) = delete;
         Drawing& operator=(const Drawing&) = delete;

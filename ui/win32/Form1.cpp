@@ -1,7 +1,5 @@
 #include "Form1.h"
 
-#include <commctrl.h>
-
 #include <utility>
 
 #include "Form2.h"
@@ -18,9 +16,10 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HICON loadIcon(int metricX, int metricY, int dpi) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUORVANE_ICON), IMAGE_ICON,
-                                         GetSystemMetricsForDpi(metricX, static_cast<UINT>(dpi)),
-                                         GetSystemMetricsForDpi(metricY, static_cast<UINT>(dpi)), LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUORVANE_ICON),
+                                         IMAGE_ICON, GetSystemMetricsForDpi(metricX, static_cast<UINT>(dpi)),
+                                         GetSystemMetricsForDpi(metricY, static_cast<UINT>(dpi)),
+                                         LR_DEFAULTCOLOR));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "ItemList.h"
 
-#include <commctrl.h>
-
 #include "EditorState.h"
 #include "Messages.h"
 #include "WideText.h"
@@ -63,12 +61,14 @@ void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi) {
     const bool selected = entry.itemState & ODS_SELECTED;
     const bool disabled = entry.itemState & ODS_DISABLED;
     const bool placeholder = field && entry.itemID == static_cast<UINT>(-1);
-    const std::wstring text =
-        entry.itemID == static_cast<UINT>(-1) ? selectionText(entry.hwndItem, item)
-                                              : entryText(entry.hwndItem, static_cast<int>(entry.itemID));
+    const std::wstring text = entry.itemID == static_cast<UINT>(-1)
+                                  ? selectionText(entry.hwndItem, item)
+                                  : entryText(entry.hwndItem, static_cast<int>(entry.itemID));
 
     const int background = disabled ? COLOR_3DFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-    const int foreground = disabled || placeholder ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+    const int foreground = disabled || placeholder ? COLOR_GRAYTEXT
+                           : selected              ? COLOR_HIGHLIGHTTEXT
+                                                   : COLOR_WINDOWTEXT;
     FillRect(entry.hDC, &entry.rcItem, GetSysColorBrush(background));
     SetBkMode(entry.hDC, TRANSPARENT);
     SetTextColor(entry.hDC, GetSysColor(foreground));

@@ -5,10 +5,10 @@
 // the list keeps exactly the catalogue's entries.
 #pragma once
 
-#include "WindowsApi.h"
-
 #include <string>
 #include <vector>
+
+#include "WindowsApi.h"
 
 // The window styles of an item list: choose-only, drawn by its window.
 inline constexpr DWORD kItemListStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL;

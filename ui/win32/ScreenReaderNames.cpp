@@ -1,7 +1,6 @@
 #include "ScreenReaderNames.h"
 
 #include <initguid.h>
-
 #include <oleacc.h>
 
 #include "WideText.h"
@@ -24,7 +23,9 @@ ScreenReaderNames::~ScreenReaderNames() {
 
 void ScreenReaderNames::name(HWND control, const std::string& name) { set(control, Property::Name, name); }
 
-void ScreenReaderNames::value(HWND control, const std::string& value) { set(control, Property::Value, value); }
+void ScreenReaderNames::value(HWND control, const std::string& value) {
+    set(control, Property::Value, value);
+}
 
 void ScreenReaderNames::set(HWND control, Property property, const std::string& text) {
     const auto key = std::make_pair(control, property);
@@ -34,11 +35,13 @@ void ScreenReaderNames::set(HWND control, Property property, const std::string& 
     const MSAAPROPID& id = idOf(property == Property::Value);
     if (wide.empty()) {
         given_.erase(key);
-        if (services_) services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &id, 1);
+        if (services_)
+            services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &id, 1);
         return;
     }
     given_[key] = wide;
-    if (services_) services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, id, wide.c_str());
+    if (services_)
+        services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, id, wide.c_str());
 }
 
 void ScreenReaderNames::clear() {

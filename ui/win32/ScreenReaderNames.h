@@ -7,11 +7,11 @@
 // it and never from the program's folder.
 #pragma once
 
-#include "WindowsApi.h"
-
 #include <map>
 #include <string>
 #include <utility>
+
+#include "WindowsApi.h"
 
 struct IAccPropServices;
 

@@ -8,6 +8,10 @@
 #include "Messages.h"
 #include "WideText.h"
 
+namespace {
+
+// The text of a message as MessageBoxW breaks it into lines: each carriage
+// return of the editor's texts becomes a line break.
 std::wstring messageBoxText(const std::string& text) {
     std::wstring wide;
     for (wchar_t character : toWide(text)) {
@@ -19,6 +23,8 @@ std::wstring messageBoxText(const std::string& text) {
     return wide;
 }
 
+// A filter of "display text|pattern" pairs as the file dialog takes it:
+// each part ends with a null character, and the whole with a second one.
 std::wstring fileDialogFilter(const std::string& filter) {
     std::wstring wide = toWide(filter);
     for (wchar_t& character : wide)
@@ -27,6 +33,8 @@ std::wstring fileDialogFilter(const std::string& filter) {
     wide += L'\0';
     return wide;
 }
+
+}  // namespace
 
 HWND Win32Dialogs::windowInFront() const {
     if (const HWND active = GetActiveWindow()) return active;
@@ -55,7 +63,8 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
     const std::wstring wideFilter = fileDialogFilter(filter);
     std::vector<wchar_t> path(kPathCapacity, L'\0');
     const std::wstring name = toWide(initialName);
-    std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kPathCapacity - 1), path.begin());
+    std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kPathCapacity - 1),
+              path.begin());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -67,8 +76,8 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
     dialog.lpstrTitle = wideTitle.c_str();
     // Only existing files can be chosen, as in the Linux edition, and the
     // dialog's browsing leaves the process's current folder as it was.
-    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                   OFN_NOCHANGEDIR;
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                   OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     // Cancel and a dialog that failed both return FALSE: nothing is chosen.
     if (!GetOpenFileNameW(&dialog)) return std::nullopt;
     return toUtf8(path.data());

@@ -3,9 +3,8 @@
 // the window waits for the answer.
 #pragma once
 
-#include "WindowsApi.h"
-
 #include "Dialogs.h"
+#include "WindowsApi.h"
 
 // Room for the longest path Windows knows, in characters.
 inline constexpr DWORD kPathCapacity = 32768;
@@ -21,18 +20,10 @@ public:
     std::optional<std::string> ChooseFile(const std::string& title, const std::string& filter,
                                           const std::string& initialName) override;
 
+private:
     // The window a dialog shown now belongs to: the program's active window,
     // or else the window last active over the owner.
     HWND windowInFront() const;
 
-private:
     HWND owner_;
 };
-
-// The text of a message as MessageBoxW breaks it into lines: each carriage
-// return of the editor's texts becomes a line break.
-std::wstring messageBoxText(const std::string& text);
-
-// A filter of "display text|pattern" pairs as the file dialog takes it:
-// each part ends with a null character, and the whole with a second one.
-std::wstring fileDialogFilter(const std::string& filter);

@@ -15,8 +15,8 @@ void Window::create(const wchar_t* className, const wchar_t* caption, DWORD styl
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass);
     }
-    CreateWindowExW(exStyle, className, caption, style, at.x, at.y, size.cx, size.cy, owner, nullptr, instance,
-                    this);
+    CreateWindowExW(exStyle, className, caption, style, at.x, at.y, size.cx, size.cy, owner, nullptr,
+                    instance, this);
 }
 
 void Window::destroy() {
@@ -61,7 +61,8 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            if (const HBRUSH brush = controlBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            if (const HBRUSH brush =
+                    controlBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
                 return reinterpret_cast<LRESULT>(brush);
             break;
         case WM_DRAWITEM:

@@ -21,8 +21,8 @@ protected:
     virtual ~Window();
 
     // Registers the class on first use and creates the window, hidden.
-    void create(const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle, POINT at, SIZE size,
-                HWND owner);
+    void create(const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle, POINT at,
+                SIZE size, HWND owner);
     void destroy();
 
     virtual void onCommand(int id, int code, HWND control);

@@ -3,9 +3,6 @@
 // with the bytes on disk checked whole, the item lists and count fields,
 // the keyboard of a dialog, the messages it asks for, the chest window it
 // opens, and closing it.
-#include "WindowsApi.h"
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "ItemCatalogue.h"
@@ -14,6 +11,7 @@
 #include "SaveFileLayout.h"
 #include "ScreenReaderService.h"
 #include "WindowTestSupport.h"
+#include "WindowsApi.h"
 
 using namespace SaveFileLayout;
 
@@ -89,7 +87,8 @@ std::wstring tooltipOf(HWND window, HWND control) {
 }
 
 // The names the Tab key visits, starting with the focused control.
-std::vector<std::string> tabThrough(MainWindow& main, std::size_t count, std::initializer_list<WORD> modifiers = {}) {
+std::vector<std::string> tabThrough(MainWindow& main, std::size_t count,
+                                    std::initializer_list<WORD> modifiers = {}) {
     std::vector<std::string> visited{main.focused()};
     while (visited.size() < count) {
         pressKey(VK_TAB, modifiers);
@@ -136,7 +135,8 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
     EXPECT_EQ(tooltipOf(window, main.get("Health")), L"Controls Your Health");
     for (const char* name : {"LoadBut", "MaxBut", "UndoBut", "SaveBut", "AboutBut", "ChestBut"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(GetWindowLongPtrW(main.get(name), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "a default button";
+        EXPECT_EQ(GetWindowLongPtrW(main.get(name), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON)
+            << "a default button";
         EXPECT_EQ(windowText(main.get(name)).find(L'&'), std::wstring::npos) << "a mnemonic";
     }
     for (int row = 0; row < kInventorySlots; ++row) {
@@ -197,7 +197,9 @@ struct FocusCase {
 
 TEST(Form1, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
     const FocusCase cases[] = {
-        {"before a load Tab goes between Load and About only", std::nullopt, {"LoadBut", "AboutBut", "LoadBut"}},
+        {"before a load Tab goes between Load and About only",
+         std::nullopt,
+         {"LoadBut", "AboutBut", "LoadBut"}},
         {"after a Chris load rows 6 and 7 and disabled count fields are passed over",
          kChris,
          {"LoadBut", "Health", "Slot1_0", "Value1_0", "Slot1_1", "Slot1_2", "Slot1_3", "Value1_3", "Slot1_4",
@@ -226,8 +228,8 @@ TEST(Form1, ShiftTabGoesBackThroughTheSameOrder) {
     const SaveOnDisk save(inventorySave(kChris));
     main.load(save);
 
-    const std::vector<std::string> expected{"LoadBut", "SaveBut", "AboutBut", "UndoBut", "MaxBut", "ChestBut",
-                                            "Slot1_5"};
+    const std::vector<std::string> expected{"LoadBut", "SaveBut",  "AboutBut", "UndoBut",
+                                            "MaxBut",  "ChestBut", "Slot1_5"};
     EXPECT_EQ(tabThrough(main, expected.size(), {VK_SHIFT}), expected);
 }
 
@@ -478,8 +480,8 @@ TEST(Form1, ACountFieldIsNotCheckedWhenTheUserSwitchesToAnotherWindow) {
     main.load(save);
     typeInto(main.count(3), L"250");
 
-    const HWND other = CreateWindowExW(0, WC_STATICW, L"another program", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND other = CreateWindowExW(0, WC_STATICW, L"another program", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(other);
     pumpMessages();
     ASSERT_NE(GetFocus(), main.count(3));
@@ -514,7 +516,9 @@ TEST(Form1, TheCountCheckRunsBeforeTheButtonsAction) {
         main.load(save);
 
         std::wstring shownWhenAsked;
-        main.dialogs.whileMessageShows = [&](const MessageCall&) { shownWhenAsked = windowText(main.count(3)); };
+        main.dialogs.whileMessageShows = [&](const MessageCall&) {
+            shownWhenAsked = windowText(main.count(3));
+        };
         typeInto(main.count(3), L"250");
         main.dialogs.messageAnswers.push_back(kAnswerOk);
         c.press(main);
@@ -623,7 +627,8 @@ TEST(Form1, AsksAndTellsThroughMessages) {
         for (std::size_t k = 0; k < c.texts.size(); ++k) {
             const MessageCall& call = main.dialogs.messages[k];
             std::string expected = c.texts[k];
-            if (const auto at = expected.find("<path>"); at != std::string::npos) expected.replace(at, 6, save.path());
+            if (const auto at = expected.find("<path>"); at != std::string::npos)
+                expected.replace(at, 6, save.path());
             if (expected.ends_with(": ")) {
                 EXPECT_TRUE(call.text.starts_with(expected)) << call.text;
             } else {

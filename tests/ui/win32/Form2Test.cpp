@@ -2,9 +2,6 @@
 // properties and layout, the Tab order, paging and the focus at each end,
 // editing, every way of closing it, each ending with a Save and a check of
 // the whole file, and the modal loop that "Items in chest" runs.
-#include "WindowsApi.h"
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include "SaveFileLayout.h"
 #include "ScreenReaderService.h"
 #include "WindowTestSupport.h"
+#include "WindowsApi.h"
 
 using namespace SaveFileLayout;
 
@@ -232,7 +230,8 @@ TEST(Form2, EveryWayOfClosingCommitsThePageOnDisplay) {
         {"Escape in a list", escapeIn("ChestItemL_0")},
         {"Escape on Previous", escapeIn("PrevBut")},
         {"Escape on Next", escapeIn("NextBut")},
-        {"the title bar's close", [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"the title bar's close",
+         [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"Alt+F4", [](ChestWindow&) { pressKey(VK_F4, {VK_MENU}); }},
         {"WM_CLOSE", [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_CLOSE, 0, 0); }},
         {"the window's end", [](ChestWindow& window) { window.chest.reset(); }},
@@ -255,7 +254,9 @@ TEST(Form2, EveryWayOfClosingCommitsThePageOnDisplay) {
                 if (message == WM_DESTROY) *seen.second = IsWindowEnabled(seen.first) != FALSE;
                 return DefSubclassProc(hwnd, message, wParam, lParam);
             },
-            1, reinterpret_cast<DWORD_PTR>(new std::pair<HWND, std::optional<bool>*>(owner, &ownerEnabledOnDestroy)));
+            1,
+            reinterpret_cast<DWORD_PTR>(
+                new std::pair<HWND, std::optional<bool>*>(owner, &ownerEnabledOnDestroy)));
 
         c.close(window);
         EXPECT_FALSE(window.isOpen());
@@ -358,7 +359,8 @@ TEST(Form2, TheModalLoopPassesARequestToEndOn) {
     const SaveOnDisk save(chestSave());
     main.load(save);
 
-    const WhenShown whenShown(L"QuorvaneForm2", [](HWND) { PostQuitMessage(3); }, false);
+    const WhenShown whenShown(
+        L"QuorvaneForm2", [](HWND) { PostQuitMessage(3); }, false);
     click(main.get("ChestBut"));
 
     EXPECT_TRUE(whenShown.ran());

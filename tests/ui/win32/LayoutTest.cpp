@@ -1,15 +1,13 @@
 // Both windows at the resolutions desktops use: laid out again from their
 // tables when the resolution changes, with the dialog font made for it, and
 // every caption measured against the box it is drawn in.
-#include "WindowsApi.h"
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "ItemCatalogue.h"
 #include "WideText.h"
 #include "WindowDescription.h"
 #include "WindowTestSupport.h"
+#include "WindowsApi.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ LOGFONTW fontOf(HWND control) {
 
 SIZE measure(HWND control, const std::wstring& text) {
     const HDC context = GetDC(control);
-    const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(context, previous);
@@ -119,7 +118,8 @@ std::vector<std::wstring> textsOf(const DescribedWindow& window, HWND control) {
     }
     if (described->name == "ItemL") {
         std::vector<std::wstring> texts;
-        for (int slot = 1 + described->index; slot <= 48; slot += 8) texts.push_back(L"Item " + std::to_wstring(slot));
+        for (int slot = 1 + described->index; slot <= 48; slot += 8)
+            texts.push_back(L"Item " + std::to_wstring(slot));
         return texts;
     }
     return {windowText(control)};
@@ -130,7 +130,8 @@ void expectEveryTextFits(const DescribedWindow& window, int dpi) {
         const HWND hwnd = window.control(control.objectName());
         SCOPED_TRACE(control.objectName() + " at " + std::to_string(dpi) + " dpi");
         const RECT area = textArea(window, hwnd, dpi);
-        for (const std::wstring& text : textsOf(window, hwnd)) EXPECT_TRUE(fits(text, measure(hwnd, text), area));
+        for (const std::wstring& text : textsOf(window, hwnd))
+            EXPECT_TRUE(fits(text, measure(hwnd, text), area));
     }
 }
 
@@ -187,10 +188,12 @@ TEST(Layout, BothWindowsLayThemselvesOutAgainWhenTheResolutionChanges) {
         // Asked for its size at a coming resolution, a window answers one
         // whose client area is the table's there.
         SIZE size{};
-        ASSERT_TRUE(SendMessageW(main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)));
+        ASSERT_TRUE(SendMessageW(main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi),
+                                 reinterpret_cast<LPARAM>(&size)));
         RECT frame{0, 0, 0, 0};
         AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE)), FALSE,
-                                 static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+                                 static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)),
+                                 static_cast<UINT>(dpi));
         EXPECT_EQ(size.cx - (frame.right - frame.left), MulDiv(5160, dpi, 1440));
         EXPECT_EQ(size.cy - (frame.bottom - frame.top), MulDiv(6690, dpi, 1440));
     }

@@ -4,11 +4,11 @@
 // annotations: its SetHwndPropStr answers E_NOTIMPL.)
 #pragma once
 
-#include "WindowsApi.h"
-
 #include <map>
 #include <optional>
 #include <string>
+
+#include "WindowsApi.h"
 
 class ScreenReaderService {
 public:

@@ -1,9 +1,6 @@
 // The Windows message box and file-open dialog themselves, shown for real
 // and answered from inside their own loops with the keys a user presses:
 // their titles, texts, buttons, owners and answers.
-#include "WindowsApi.h"
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include "WideText.h"
 #include "Win32Dialogs.h"
 #include "WindowTestSupport.h"
+#include "WindowsApi.h"
 
 namespace {
 
@@ -92,21 +90,60 @@ struct BoxCase {
 
 TEST(Win32Dialogs, TheMessageBoxShowsTheTextTitleAndButtonsAndAnswers) {
     const BoxCase cases[] = {
-        {"a message without a title shows the application title", "That not seemed like a Resident Evil Savegame !",
-         MessageButtons::Ok, std::nullopt, VK_RETURN, L"That not seemed like a Resident Evil Savegame !",
-         L"Quorvane 2.0", {IDOK}, kAnswerOk},
-        {"an empty title is no title", "text", MessageButtons::Ok, std::string(), VK_RETURN, L"text",
-         L"Quorvane 2.0", {IDOK}, kAnswerOk},
-        {"carriage returns break the text into lines, two leave an empty one",
-         "\rcredit\r\r\rLoaded Game of : Nobody", MessageButtons::Ok, std::string("About"), VK_RETURN,
-         L"\r\ncredit\r\n\r\n\r\nLoaded Game of : Nobody", L"About", {IDOK}, kAnswerOk},
-        {"Escape on a box with OK alone answers OK", "text", MessageButtons::Ok, std::string("About"), VK_ESCAPE,
-         L"text", L"About", {IDOK}, kAnswerOk},
-        {"Enter on OK and Cancel answers OK", "C:\\Spielst\xc3\xa4nde\\Savedat0.dat", MessageButtons::OkCancel,
-         std::string("Save..."), VK_RETURN, L"C:\\Spielst\u00e4nde\\Savedat0.dat", L"Save...", {IDOK, IDCANCEL},
+        {"a message without a title shows the application title",
+         "That not seemed like a Resident Evil Savegame !",
+         MessageButtons::Ok,
+         std::nullopt,
+         VK_RETURN,
+         L"That not seemed like a Resident Evil Savegame !",
+         L"Quorvane 2.0",
+         {IDOK},
          kAnswerOk},
-        {"Escape on OK and Cancel answers Cancel, 2", "C:\\Savedat0.dat", MessageButtons::OkCancel,
-         std::string("Save..."), VK_ESCAPE, L"C:\\Savedat0.dat", L"Save...", {IDOK, IDCANCEL}, kAnswerCancel},
+        {"an empty title is no title",
+         "text",
+         MessageButtons::Ok,
+         std::string(),
+         VK_RETURN,
+         L"text",
+         L"Quorvane 2.0",
+         {IDOK},
+         kAnswerOk},
+        {"carriage returns break the text into lines, two leave an empty one",
+         "\rcredit\r\r\rLoaded Game of : Nobody",
+         MessageButtons::Ok,
+         std::string("About"),
+         VK_RETURN,
+         L"\r\ncredit\r\n\r\n\r\nLoaded Game of : Nobody",
+         L"About",
+         {IDOK},
+         kAnswerOk},
+        {"Escape on a box with OK alone answers OK",
+         "text",
+         MessageButtons::Ok,
+         std::string("About"),
+         VK_ESCAPE,
+         L"text",
+         L"About",
+         {IDOK},
+         kAnswerOk},
+        {"Enter on OK and Cancel answers OK",
+         "C:\\Spielst\xc3\xa4nde\\Savedat0.dat",
+         MessageButtons::OkCancel,
+         std::string("Save..."),
+         VK_RETURN,
+         L"C:\\Spielst\u00e4nde\\Savedat0.dat",
+         L"Save...",
+         {IDOK, IDCANCEL},
+         kAnswerOk},
+        {"Escape on OK and Cancel answers Cancel, 2",
+         "C:\\Savedat0.dat",
+         MessageButtons::OkCancel,
+         std::string("Save..."),
+         VK_ESCAPE,
+         L"C:\\Savedat0.dat",
+         L"Save...",
+         {IDOK, IDCANCEL},
+         kAnswerCancel},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +199,8 @@ TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
     const std::filesystem::path other = root.path() / L"other";
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(other);
-    for (const wchar_t* name : {L"Savedat0.dat", L"SAVEDAT1.DAT", L"savedat2.dat", L"Savedat10.dat", L"notes.txt"})
+    for (const wchar_t* name :
+         {L"Savedat0.dat", L"SAVEDAT1.DAT", L"savedat2.dat", L"Savedat10.dat", L"notes.txt"})
         createFile(folder / name);
     createFile(other / L"SAVEDAT3.DAT");
     const std::filesystem::path chosen = other / L"SAVEDAT3.DAT";
@@ -181,7 +219,8 @@ TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
         const HWND types = GetDlgItem(dialog, cmb1);
         filters = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
         filter = windowText(types);
-        const HWND nameField = GetDlgItem(dialog, edt1) ? GetDlgItem(dialog, edt1) : GetDlgItem(dialog, cmb13);
+        const HWND nameField =
+            GetDlgItem(dialog, edt1) ? GetDlgItem(dialog, edt1) : GetDlgItem(dialog, cmb13);
         name = windowText(nameField);
         listed = listedFiles(dialog);
         // To the other folder first, as a user browses, then the file there.
@@ -191,7 +230,8 @@ TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
         SetWindowTextW(nameField, chosen.filename().c_str());
         pressKey(VK_RETURN);
     });
-    const std::optional<std::string> path = dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
+    const std::optional<std::string> path =
+        dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
 
     ASSERT_TRUE(whenShown.ran());
     EXPECT_EQ(title, L"Open Resident Evil Savegame");
@@ -211,6 +251,7 @@ TEST(Win32Dialogs, CancelInTheFileDialogIsNoPath) {
     MainWindow main;
     Win32Dialogs dialogs(main.window.handle());
     const WhenShown whenShown(L"#32770", [](HWND) { pressKey(VK_ESCAPE); });
-    EXPECT_EQ(dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", ""), std::nullopt);
+    EXPECT_EQ(dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", ""),
+              std::nullopt);
     EXPECT_TRUE(whenShown.ran());
 }

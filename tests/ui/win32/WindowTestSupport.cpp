@@ -1,7 +1,5 @@
 #include "WindowTestSupport.h"
 
-#include <commctrl.h>
-
 #include <utility>
 #include <vector>
 

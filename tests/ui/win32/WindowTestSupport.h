@@ -4,8 +4,6 @@
 // with the dialogs scripted through the same seam as the core's tests.
 #pragma once
 
-#include "WindowsApi.h"
-
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "TestSupport.h"
+#include "WindowsApi.h"
 
 // Handles every message waiting, as the program's loops do.
 void pumpMessages();
