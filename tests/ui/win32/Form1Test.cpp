@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "SaveFileLayout.h"
 #include "ScreenReaderService.h"
+#include "WideText.h"
 #include "WindowTestSupport.h"
 #include "WindowsApi.h"
 
@@ -130,6 +131,15 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
         EXPECT_LE(std::abs((box.left + box.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
         EXPECT_LE(std::abs((box.top + box.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
     }
+
+    // The manifest took effect: the controls are the common controls of
+    // version 6, which come from the side-by-side store. (Its resolution
+    // awareness cannot be seen here: Wine makes every program per-monitor
+    // aware, whatever its manifest says.)
+    std::wstring controls(MAX_PATH, L'\0');
+    controls.resize(GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), controls.data(), MAX_PATH));
+    CharLowerW(controls.data());
+    EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << toUtf8(controls);
 
     EXPECT_EQ(main.focused(), "LoadBut");
     EXPECT_EQ(tooltipOf(window, main.get("Health")), L"Controls Your Health");
