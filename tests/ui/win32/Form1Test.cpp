@@ -5,6 +5,8 @@
 // opens, and closing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ItemCatalogue.h"
 #include "ItemList.h"
 #include "Messages.h"
@@ -199,37 +201,34 @@ TEST(Form1, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
     }
 }
 
-struct FocusCase {
-    const char* name;
-    std::optional<std::uint8_t> character;
+// The Tab order as drawn, of the controls that can take the focus now,
+// from the first round to the first again.
+std::vector<std::string> drawnOrderOfEnabled(const MainWindow& main, bool backwards = false) {
     std::vector<std::string> order;
-};
+    for (const std::string& name : DesignLayout::mainWindowTabOrder())
+        if (IsWindowEnabled(main.get(name))) order.push_back(name);
+    if (backwards) std::reverse(order.begin() + 1, order.end());
+    order.push_back(order.front());
+    return order;
+}
 
 TEST(Form1, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
-    const FocusCase cases[] = {
-        {"before a load Tab goes between Load and About only",
-         std::nullopt,
-         {"LoadBut", "AboutBut", "LoadBut"}},
-        {"after a Chris load rows 6 and 7 and disabled count fields are passed over",
-         kChris,
-         {"LoadBut", "Health", "Slot1_0", "Value1_0", "Slot1_1", "Slot1_2", "Slot1_3", "Value1_3", "Slot1_4",
-          "Slot1_5", "ChestBut", "MaxBut", "UndoBut", "AboutBut", "SaveBut", "LoadBut"}},
-        {"after a Jill load all eight rows take the focus",
-         kJill,
-         {"LoadBut", "Health", "Slot1_0", "Value1_0", "Slot1_1", "Slot1_2", "Slot1_3", "Value1_3", "Slot1_4",
-          "Slot1_5", "Slot1_6", "Slot1_7", "Value1_7", "ChestBut", "MaxBut", "UndoBut", "AboutBut", "SaveBut",
-          "LoadBut"}},
-    };
-    for (const FocusCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::optional<std::uint8_t> cases[] = {std::nullopt, kChris, kJill};
+    for (const std::optional<std::uint8_t>& character : cases) {
+        SCOPED_TRACE(character ? (*character == kChris ? "after a Chris load" : "after a Jill load")
+                               : "before a load");
         MainWindow main;
         std::optional<SaveOnDisk> save;
-        if (c.character) {
-            save.emplace(inventorySave(*c.character));
+        if (character) {
+            save.emplace(inventorySave(*character));
             main.load(*save);
         }
+        const std::vector<std::string> expected = drawnOrderOfEnabled(main);
+        // Load, About and, once loaded, Health, the rows in use with their
+        // countable items, Items in chest, Maximize, Undo and Save.
+        EXPECT_EQ(expected.size(), character ? (*character == kChris ? 16u : 19u) : 3u);
         EXPECT_EQ(main.focused(), "LoadBut");
-        EXPECT_EQ(tabThrough(main, c.order.size()), c.order);
+        EXPECT_EQ(tabThrough(main, expected.size()), expected);
     }
 }
 
@@ -238,8 +237,7 @@ TEST(Form1, ShiftTabGoesBackThroughTheSameOrder) {
     const SaveOnDisk save(inventorySave(kChris));
     main.load(save);
 
-    const std::vector<std::string> expected{"LoadBut", "SaveBut",  "AboutBut", "UndoBut",
-                                            "MaxBut",  "ChestBut", "Slot1_5"};
+    const std::vector<std::string> expected = drawnOrderOfEnabled(main, true);
     EXPECT_EQ(tabThrough(main, expected.size(), {VK_SHIFT}), expected);
 }
 

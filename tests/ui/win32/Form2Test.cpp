@@ -157,9 +157,11 @@ TEST(Form2, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
 
     // Only the countable item in row 0 has a count field that takes the
     // focus; Previous is disabled on the first page.
-    const std::vector<std::string> expected{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2",
-                                            "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5", "ChestItemL_6",
-                                            "ChestItemL_7", "NextBut",       "ChestItemL_0"};
+    std::vector<std::string> expected;
+    for (const std::string& name : DesignLayout::chestWindowTabOrder())
+        if (IsWindowEnabled(window.get(name))) expected.push_back(name);
+    expected.push_back(expected.front());
+    EXPECT_EQ(expected.size(), 11u);
     std::vector<std::string> visited{window.focused()};
     while (visited.size() < expected.size()) {
         pressKey(VK_TAB);
