@@ -14,6 +14,10 @@ namespace {
 // for Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kFocusWatchId = 1;
+// A page of the health slider, as in the Linux edition.
+constexpr int kSliderPageStep = 10;
+// The border around an open list's entries, top and bottom together.
+constexpr int kOpenListBorder = 2;
 
 const wchar_t* classOf(ControlKind kind) {
     switch (kind) {
@@ -98,11 +102,21 @@ RECT DescribedWindow::placeOf(const ControlDescription& control) const {
     return {left, top, left + pixels(control.place.width), top + pixels(control.place.height)};
 }
 
-void DescribedWindow::createNear(POINT at, DWORD style, DWORD exStyle, HWND owner) {
+void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
+    // A caption with a close button, a border that does not resize, and the
+    // minimize and maximize buttons of the table. Windows leaves an owned
+    // window out of the task bar.
+    DWORD style = WS_CAPTION | WS_SYSMENU | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
+    if (description_.minimizeButton) style |= WS_MINIMIZEBOX;
+    if (description_.maximizeButton) style |= WS_MAXIMIZEBOX;
     // The size comes with the layout below.
     const SIZE size = at.x == CW_USEDEFAULT ? SIZE{CW_USEDEFAULT, 0} : SIZE{1, 1};
     const std::wstring className = L"Quorvane" + toWide(description_.name);
-    create(className.c_str(), toWide(description_.caption).c_str(), style, exStyle, at, size, owner);
+    create(className.c_str(), toWide(description_.caption).c_str(), style, exStyle, at, size,
+           description_.inTaskBar ? nullptr : owner);
+    // A window the user cannot move has no Move in its menu; dragging its
+    // caption, which asks for the same command, is refused below.
+    if (!description_.movableByUser) DeleteMenu(GetSystemMenu(handle(), FALSE), SC_MOVE, MF_BYCOMMAND);
     dpi_ = static_cast<int>(GetDpiForWindow(handle()));
     font_ = std::make_unique<DialogFont>(dpi_);
     createControls();
@@ -136,7 +150,7 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
     if (control.kind == ControlKind::CountField)
         SetWindowSubclass(created, watchFocusLoss, kFocusWatchId, reinterpret_cast<DWORD_PTR>(this));
-    if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, 10);
+    if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
     if (!control.tooltip.empty()) addTooltip(created, control.tooltip);
     if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
     return created;
@@ -176,7 +190,7 @@ void DescribedWindow::layOut() {
             fitItemList(hwnd, height, font_->lineHeight());
             // The height given to a drop-down list is that of its field and
             // its open list together.
-            height += kItemListOpenEntries * font_->lineHeight() + 2;
+            height += kItemListOpenEntries * font_->lineHeight() + kOpenListBorder;
         }
         SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -265,6 +279,10 @@ bool DescribedWindow::onActivate(bool active, bool minimized) {
                            IsWindowEnabled(savedFocus_);
     if (const HWND target = canTakeIt ? savedFocus_ : firstFocusable()) SetFocus(target);
     return true;
+}
+
+bool DescribedWindow::onSysCommand(WPARAM command) {
+    return !description_.movableByUser && (command & 0xFFF0) == SC_MOVE;
 }
 
 void DescribedWindow::onDestroy() { names_.clear(); }

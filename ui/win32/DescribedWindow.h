@@ -44,8 +44,10 @@ protected:
 
     // Creates the window, hidden, at a point of the screen (so that it
     // takes the resolution of the monitor it will be shown on), then its
-    // controls, laid out for that resolution.
-    void createNear(POINT at, DWORD style, DWORD exStyle, HWND owner);
+    // controls, laid out for that resolution. Its caption buttons, its
+    // place in the task bar and whether the user can move it follow the
+    // table: a window out of the task bar is owned by the owner given.
+    void createNear(POINT at, HWND owner, DWORD exStyle = 0);
     // Moves the window to the centre of an area of the screen, within the
     // work area of the monitor the area lies on.
     void centreOn(const RECT& area);
@@ -84,6 +86,7 @@ protected:
     HWND firstFocusable() const;
 
     bool onActivate(bool active, bool minimized) override;
+    bool onSysCommand(WPARAM command) override;
     void onDestroy() override;
     void onMeasureItem(MEASUREITEMSTRUCT& item) override;
     HBRUSH controlBackground(HDC context, HWND control) override;

@@ -11,10 +11,6 @@ using SaveFileLayout::kInventorySlots;
 
 namespace {
 
-// A caption, an icon, a minimize button, no maximize button and a border
-// that does not resize.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
 HICON loadIcon(int metricX, int metricY, int dpi) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUORVANE_ICON),
                                          IMAGE_ICON, GetSystemMetricsForDpi(metricX, static_cast<UINT>(dpi)),
@@ -28,7 +24,7 @@ Form1::Form1(Dialogs& dialogs, FileAccess& files)
     : DescribedWindow(WindowDescription::form1()), editor_(dialogs, files) {
     // Where Windows puts a new window is on the monitor the program was
     // started from; the window takes that monitor's resolution.
-    createNear({CW_USEDEFAULT, CW_USEDEFAULT}, kStyle, 0, nullptr);
+    createNear({CW_USEDEFAULT, CW_USEDEFAULT}, nullptr);
     findControls();
     showIcon();
     Form_Load();

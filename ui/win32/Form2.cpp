@@ -6,8 +6,7 @@
 
 namespace {
 
-// A caption with a close button and nothing else; no icon of its own.
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// The frame of a dialog: no icon of its own.
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 constexpr int kEscapeKeyAscii = 27;
@@ -22,11 +21,8 @@ Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
     RECT ownerBox{};
     GetWindowRect(owner_, &ownerBox);
     // Created over its owner, the window takes the resolution of the
-    // owner's monitor. Being owned keeps it out of the task bar.
-    createNear({ownerBox.left, ownerBox.top}, kStyle, kExStyle, owner_);
-    // The user cannot move the window: its menu has no Move, and dragging
-    // the caption, which asks for the same command, is refused below.
-    DeleteMenu(GetSystemMenu(handle(), FALSE), SC_MOVE, MF_BYCOMMAND);
+    // owner's monitor.
+    createNear({ownerBox.left, ownerBox.top}, owner_, kExStyle);
     findControls();
     Form_Load();
     rememberFocus(ChestItemL[0]);
@@ -85,8 +81,6 @@ void Form2::onClose() {
     Form_Unload();
     destroy();
 }
-
-bool Form2::onSysCommand(WPARAM command) { return (command & 0xFFF0) == SC_MOVE; }
 
 void Form2::closeOnEscape(int KeyAscii) {
     if (KeyAscii == kEscapeKeyAscii) close();

@@ -53,7 +53,6 @@ private:
 
     void onCommand(int id, int code, HWND control) override;
     void onClose() override;
-    bool onSysCommand(WPARAM command) override;
     void onDrawItem(const DRAWITEMSTRUCT& item) override;
 
     ChestPage page_;
