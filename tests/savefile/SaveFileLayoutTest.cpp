@@ -57,17 +57,19 @@ TEST(SaveFileLayout, RecognisesOnlyTheExactLengthAndLittleEndianSignature) {
 }
 
 TEST(SaveFileLayout, CharacterByteDecidesSlotsInUseAndHealthTop) {
+    // The pairs in use run from offset 708 to 815 for Chris, to 819 for Jill.
     struct Case {
         std::uint8_t character;
         int slotsInUse;
         std::uint8_t healthTop;
-    } cases[] = {{0, 6, 140}, {1, 8, 96}, {2, 8, 96}, {255, 8, 96}};
+        std::size_t pairsLength;
+    } cases[] = {{0, 6, 140, 108}, {1, 8, 96, 112}, {2, 8, 96, 112}, {255, 8, 96, 112}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.character));
         EXPECT_EQ(healthMax(c.character), c.healthTop);
         EXPECT_EQ(inventorySlotsInUse(c.character), c.slotsInUse);
         for (int slot = 0; slot < kInventorySlots; ++slot)
             EXPECT_EQ(isSlotInUse(c.character, slot), slot < c.slotsInUse) << "slot " << slot;
-        EXPECT_EQ(pairsLength(c.character), static_cast<std::size_t>(2 * (48 + c.slotsInUse)));
+        EXPECT_EQ(pairsLength(c.character), c.pairsLength);
     }
 }
