@@ -491,7 +491,6 @@ void Form1Test::messageBoxesAnsweredByKeyboard() {
 
     MainWindow main;
     QVERIFY(showActive(main.window));
-    main.showRealMessageBoxes();
     const SaveOnDisk save(inventorySave(kChris));
     main.load(save);
     QVERIFY2(main.dialogs.messages.empty(), "the save loads without a message");
@@ -514,10 +513,12 @@ void Form1Test::messageBoxesAnsweredByKeyboard() {
         answered = pressOnFocus(key);
         closedByTheKey = !box->isVisible();
     });
+    main.showNextInMessageBox();
     if (scenario == QLatin1String("save")) click(main.button("SaveBut"));
     if (scenario == QLatin1String("not a save")) main.load(notASave);
     if (scenario == QLatin1String("about")) click(main.button("AboutBut"));
 
+    QCOMPARE(main.dialogs.messages.size(), std::size_t{1});
     QVERIFY2(answered, "a control of the box has the focus");
     QVERIFY2(closedByTheKey, "the key closes the box");
     QCOMPARE(seenTitle, title);

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "SaveFileLayout.h"
 
@@ -85,7 +86,8 @@ int ScriptedDialogs::ShowMessage(const std::string& text, MessageButtons buttons
                                  const std::optional<std::string>& title) {
     messages.push_back({text, buttons, title});
     if (whileMessageShows) whileMessageShows(messages.back());
-    if (messageBoxes) return messageBoxes->ShowMessage(text, buttons, title);
+    if (Dialogs* boxes = std::exchange(nextInMessageBox, nullptr))
+        return boxes->ShowMessage(text, buttons, title);
     if (messageAnswers.empty()) return kAnswerOk;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -209,9 +211,9 @@ void MainWindow::load(const SaveOnDisk& save) {
     click(button("LoadBut"));
 }
 
-void MainWindow::showRealMessageBoxes() {
-    messageBoxes_ = std::make_unique<QtDialogs>(&window);
-    dialogs.messageBoxes = messageBoxes_.get();
+void MainWindow::showNextInMessageBox() {
+    if (!messageBoxes_) messageBoxes_ = std::make_unique<QtDialogs>(&window);
+    dialogs.nextInMessageBox = messageBoxes_.get();
 }
 
 void typeInto(QLineEdit* field, const QString& text) {

@@ -67,9 +67,10 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     // Runs inside each message call, to look at the windows at that moment.
     std::function<void(const MessageCall&)> whileMessageShows;
-    // When set, each message is shown in these real message boxes and
-    // answered there, and recorded all the same.
-    Dialogs* messageBoxes = nullptr;
+    // When set, the next message is shown in these real message boxes and
+    // answered there, and recorded all the same; later ones are scripted
+    // again, so that an unexpected one cannot wait for an answer.
+    Dialogs* nextInMessageBox = nullptr;
 
     std::vector<MessageCall> messages;
     int fileChoices = 0;
@@ -148,8 +149,8 @@ public:
     // Loads the save through the Load button.
     void load(const SaveOnDisk& save);
 
-    // From now on messages appear in the real message boxes over the window.
-    void showRealMessageBoxes();
+    // The next message appears in a real message box over the window.
+    void showNextInMessageBox();
 
     ScriptedDialogs dialogs;
     Form1 window;
