@@ -12,9 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "CountText.h"
@@ -48,15 +46,12 @@ public:
         setenv("LOCPATH", folder.c_str(), 1);
         const char* name = "de_DE";
 #endif
-        try {
-            std::locale::global(std::locale(name));
-        } catch (const std::runtime_error& error) {
-            unavailable_ = std::string("the locale cannot be put in use: ") + error.what();
-        }
+        // Through the C library, as Qt puts the user's locale in use when the
+        // program starts.
+        if (!std::setlocale(LC_ALL, name)) unavailable_ = std::string("the locale cannot be put in use");
     }
 
     ~DecimalCommaLocale() {
-        std::locale::global(previous_);
         std::setlocale(LC_ALL, previousName_.c_str());
 #ifndef _WIN32
         if (previousPath_)
@@ -103,7 +98,6 @@ private:
 
     std::optional<std::string> previousPath_;
 #endif
-    std::locale previous_;
     std::string previousName_;
     std::optional<std::string> unavailable_;
 };
