@@ -131,7 +131,7 @@ TEST_F(EditorFixture, LoadsAChrisSaveAsStored) {
     EXPECT_EQ(editor.module().GameFile, path);
     EXPECT_EQ(form.Character, 0);
     EXPECT_EQ(form.SaveNumber, 12);
-    EXPECT_EQ(form.FileMagic, kSignature);
+    EXPECT_EQ(form.FileMagic, 0x01134353u);
     EXPECT_EQ(form.LoadedHealth, 120);
     EXPECT_EQ(form.Health.maximum, 140);
     EXPECT_EQ(form.Health.value, 120);
