@@ -111,7 +111,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
         }
         if (seteuid(kNobody) != 0) {
             notBinding_ = systemError("root cannot take on the user nobody");
-            setegid(0);
+            if (setegid(0) != 0) std::abort();
             return;
         }
         tookOtherUser_ = true;
