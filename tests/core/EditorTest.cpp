@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "CatalogueTable.h"
 #include "EditorFixture.h"
-#include "Messages.h"
 
 using namespace SaveFileLayout;
 
@@ -46,9 +46,8 @@ TEST_F(EditorFixture, StartsWithNothingLoaded) {
         EXPECT_EQ(r.countText, "0");
         EXPECT_FALSE(r.enabled);
         EXPECT_FALSE(r.countEnabled);
-        ASSERT_EQ(r.entries.size(), 76u);
-        EXPECT_EQ(r.entries.front(), "Empty");
-        EXPECT_EQ(r.entries.back(), "Mixture Of Green, Green & Blue Herb");
+        ASSERT_EQ(r.entries.size(), CatalogueTable::kItems.size());
+        for (const auto& entry : CatalogueTable::kItems) EXPECT_EQ(r.entries[entry.code], entry.name);
         EXPECT_EQ(form.LoadedSlotItem[row], 0);
         EXPECT_EQ(form.LoadedSlotValue[row], 0);
     }
@@ -132,7 +131,7 @@ TEST_F(EditorFixture, LoadsAChrisSaveAsStored) {
     EXPECT_EQ(editor.module().GameFile, path);
     EXPECT_EQ(form.Character, 0);
     EXPECT_EQ(form.SaveNumber, 12);
-    EXPECT_EQ(form.FileMagic, kSignature);
+    EXPECT_EQ(form.FileMagic, 0x01134353u);
     EXPECT_EQ(form.LoadedHealth, 120);
     EXPECT_EQ(form.Health.maximum, 140);
     EXPECT_EQ(form.Health.value, 120);
@@ -246,7 +245,7 @@ TEST_F(EditorFixture, RejectsPathsWithoutARegularFile) {
         dialogs.messages.clear();
         loadPath(path);
         ASSERT_EQ(dialogs.messages.size(), 1u) << path;
-        EXPECT_EQ(dialogs.messages[0].text, Messages::kNotASaveGame);
+        EXPECT_EQ(dialogs.messages[0].text, "That not seemed like a Resident Evil Savegame !");
         EXPECT_EQ(editor.module().GameFile, "");
         EXPECT_FALSE(editor.form().saveButEnabled);
     }
@@ -256,8 +255,10 @@ TEST_F(EditorFixture, SaveAfterARejectedFilePatchesTheFileOnShow) {
     const std::string loaded = load(chrisSave(), "loaded.dat");
     Bytes notASave(kFileSize, 0xAA);
     const std::string rejected = load(notASave, "rejected.dat");
+    dialogs.messages.clear();
     save();
-    EXPECT_EQ(dialogs.messages.back().text, loaded);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, loaded);
     EXPECT_TRUE(sameBytes(readBytes(rejected), notASave));
     EXPECT_TRUE(sameBytes(readBytes(loaded), chrisSave()));
 }
@@ -285,29 +286,34 @@ TEST_F(EditorFixture, ItemCodesBeyondTheCatalogueSurviveEveryOperation) {
 }
 
 TEST_F(EditorFixture, HealthAboveTheSliderTopIsKeptUntilSetAgain) {
-    const std::string path = load(makeSave(0, 200));
+    const Bytes stored = makeSave(0, 200);
+    const std::string path = load(stored);
     EXPECT_EQ(editor.form().Health.value, 200);
     EXPECT_EQ(editor.form().Health.maximum, 140);
     save();
-    EXPECT_EQ(readBytes(path)[kHealthOffset], 200);
+    EXPECT_TRUE(sameBytes(readBytes(path), stored));
 
     editor.setHealthValue(30);
     editor.UndoBut_Click();
     save();
-    EXPECT_EQ(readBytes(path)[kHealthOffset], 200);
+    EXPECT_TRUE(sameBytes(readBytes(path), stored));
 
     editor.MaxBut_Click();
     save();
-    EXPECT_EQ(readBytes(path)[kHealthOffset], 140);
+    EXPECT_TRUE(sameBytes(readBytes(path), makeSave(0, 140)));
 }
 
 TEST_F(EditorFixture, ReadOnlyFileLoads) {
     const std::string path = dir.file("SAVEDAT1.DAT");
     writeBytes(path, chrisSave());
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const ReadOnlyFile readOnly(path);
+    if (readOnly.notBinding())
+        GTEST_SKIP() << "a read-only mark does not bind here: " << *readOnly.notBinding();
     loadPath(path);
-    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
     EXPECT_EQ(editor.module().GameFile, path);
+    EXPECT_EQ(editor.form().LoadedHealth, 120);
+    EXPECT_EQ(editor.row(4).countText, "200");
 }
 
 TEST_F(EditorFixture, SaveAsksFirstAndCancelLeavesTheFile) {
@@ -440,7 +446,7 @@ TEST_F(EditorFixture, UndoReturnsToTheLastLoadAsOftenAsAsked) {
 }
 
 TEST_F(EditorFixture, AboutNamesTheLoadedGame) {
-    const std::string head = std::string("\r") + Messages::kAboutCredit + "\r\r\r";
+    const std::string head = "\rQuorvane 2.0 - item, health and chest editor for Resident Evil saves\r\r\r";
     editor.AboutBut_Click();
     Bytes chris = makeSave(0);
     chris[kSaveNumberOffset] = 0;

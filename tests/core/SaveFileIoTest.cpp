@@ -19,7 +19,8 @@ struct CallsCase {
 }  // namespace
 
 TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveWritesEachRunOnce) {
-    const CallsCase cases[] = {{"Chris", 0, 2 * (48 + 6)}, {"Jill", 1, 2 * (48 + 8)}};
+    // The pairs in use run from offset 708 to 815 for Chris, to 819 for Jill.
+    const CallsCase cases[] = {{"Chris", 0, 108}, {"Jill", 1, 112}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;

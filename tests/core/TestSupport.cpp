@@ -1,5 +1,13 @@
 #include "TestSupport.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -44,6 +52,11 @@ TempDir::TempDir() {
     static std::mt19937_64 names{std::random_device{}()};
     path_ = std::filesystem::temp_directory_path() / ("quorvane-test-" + std::to_string(names()));
     std::filesystem::create_directory(path_);
+    // Open to every user whatever the umask, for the tests that run as
+    // another user (ReadOnlyFile).
+    namespace fs = std::filesystem;
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
 }
 
 TempDir::~TempDir() {
@@ -57,6 +70,72 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+#ifdef _WIN32
+
+// The read-only attribute binds administrators too.
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+}
+
+ReadOnlyFile::~ReadOnlyFile() = default;
+
+#else
+
+namespace {
+
+// The unprivileged user and group of Debian, "nobody" and "nogroup".
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+std::string systemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() == 0) {
+        // The file becomes the other user's own, as a user's save is; the
+        // folder lets that user in whatever the umask was.
+        if (chown(path.c_str(), kNobody, kNogroup) != 0) {
+            notBinding_ = systemError("root cannot give the file to the user nobody");
+            return;
+        }
+        fs::permissions(fs::path(path).parent_path(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        // The effective user alone changes, so root can take itself back.
+        if (setegid(kNogroup) != 0) {
+            notBinding_ = systemError("root cannot take on the group nogroup");
+            return;
+        }
+        if (seteuid(kNobody) != 0) {
+            notBinding_ = systemError("root cannot take on the user nobody");
+            if (setegid(0) != 0) std::abort();
+            return;
+        }
+        tookOtherUser_ = true;
+    }
+    const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reading < 0) {
+        notBinding_ = systemError("the file cannot be read");
+        return;
+    }
+    close(reading);
+    const int writing = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (writing >= 0) {
+        close(writing);
+        notBinding_ = "the file can still be opened for writing";
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (!tookOtherUser_) return;
+    // The user first: only root may set the group back.
+    if (seteuid(0) != 0 || setegid(0) != 0) std::abort();
+}
+
+#endif
 
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
     if (actual.size() != expected.size())

@@ -45,6 +45,28 @@ private:
 
 void writeBytes(const std::string& path, const Bytes& bytes);
 
+// Marks a file read-only and makes the mark bind for as long as this object
+// lives. It binds every user but root by itself; under root, as CI runs the
+// tests, the file is given to the unprivileged user "nobody", as whom the
+// process works meanwhile, and is root again after. So a test of a file that
+// cannot be written is as strong under root, and the file is the user's own,
+// whose mark the user could take off.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Why the mark does not bind here: the file can still be opened for
+    // writing, or can no longer be read. Nothing when it binds.
+    const std::optional<std::string>& notBinding() const { return notBinding_; }
+
+private:
+    bool tookOtherUser_ = false;
+    std::optional<std::string> notBinding_;
+};
+
 // Compares two whole files, naming the length and the offsets that differ.
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected);
 Bytes readBytes(const std::string& path);

@@ -9,7 +9,6 @@
 
 #include "FuzzCheck.h"
 #include "MemoryFileAccess.h"
-#include "Messages.h"
 #include "RandomSession.h"
 
 using namespace SaveFileLayout;
@@ -49,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(files.openFiles == 0, "a Load left its file open");
     const bool isSave = size == kFileSize && hasSignature({data[0], data[1], data[2], data[3]});
     if (!isSave) {
-        check(dialogs.messages.size() == 1 && dialogs.messages[0].text == Messages::kNotASaveGame,
+        check(dialogs.messages.size() == 1 &&
+                  dialogs.messages[0].text == "That not seemed like a Resident Evil Savegame !",
               "a file that is no save was not turned away with the message");
         // Only a signature that was read is kept, in FileMagic.
         if (size == kFileSize) formBefore.FileMagic = decodeSignature({data[0], data[1], data[2], data[3]});

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -380,7 +381,7 @@ TEST_F(HostileFiles, EachGivesItsMessageAndChangesNothing) {
             case Expect::ReadFails: {
                 ASSERT_EQ(dialogs.messages.size(), 1u);
                 const std::string told = c.expect == Expect::NotASave
-                                             ? Messages::kNotASaveGame
+                                             ? "That not seemed like a Resident Evil Savegame !"
                                              : Messages::couldNotRead(path, c.reason);
                 EXPECT_EQ(dialogs.messages[0].text, told);
                 EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
@@ -414,6 +415,7 @@ TEST_F(HostileFiles, EachGivesItsMessageAndChangesNothing) {
                 EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
                 editor.setHealthValue(33);
                 save();
+                ASSERT_EQ(left.bytes.size(), kFileSize);
                 left.bytes[kHealthOffset] = 33;
                 break;
             }
@@ -423,27 +425,47 @@ TEST_F(HostileFiles, EachGivesItsMessageAndChangesNothing) {
 }
 
 TEST_F(HostileFiles, AFileThatCannotBeWrittenIsToldAndKeptAsItWas) {
-    const std::string folder = dir.file("locked");
-    fs::create_directory(folder);
-    const std::string path = folder + "/SAVEDAT0.DAT";
-    writeBytes(path, goodSave());
-    Unmount unmount;
-    std::string reason;
-    if (geteuid() != 0) {
-        // A read-only mode binds every user but root.
-        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        reason = "Permission denied";
-    } else {
-        if (auto why = mountReadOnly(folder))
-            GTEST_SKIP() << "root writes a read-only file, and this process " << *why;
-        unmount.folder = folder;
-        reason = "Read-only file system";
+    // A save can be unwritable by its own mark or by the file system it lies
+    // on; the mark binds everyone (ReadOnlyFile), a read-only file system is
+    // had only where this process may have mounts of its own.
+    enum class Lock { Mark, FileSystem };
+    struct Way {
+        const char* name;
+        Lock lock;
+        const char* reason;
+    };
+    const Way ways[] = {{"a file marked read-only", Lock::Mark, "Permission denied"},
+                        {"a file on a read-only file system", Lock::FileSystem, "Read-only file system"}};
+    std::vector<std::string> untried;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string folder = dir.file(way.name);
+        fs::create_directory(folder);
+        const std::string path = folder + "/SAVEDAT0.DAT";
+        writeBytes(path, goodSave());
+        std::optional<ReadOnlyFile> marked;
+        Unmount unmount;
+        std::optional<std::string> why;
+        if (way.lock == Lock::Mark) {
+            marked.emplace(path);
+            why = marked->notBinding();
+        } else {
+            why = mountReadOnly(folder);
+            if (!why) unmount.folder = folder;
+        }
+        if (why) {
+            untried.push_back(std::string(way.name) + ": " + *why);
+            continue;
+        }
+        load(path);
+        ASSERT_TRUE(dialogs.messages.empty())
+            << "a file that cannot be written loads: " << dialogs.messages[0].text;
+        editor.MaxBut_Click();
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u) << "the failed save is told";
+        EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + way.reason);
+        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
     }
-    load(path);
-    ASSERT_TRUE(dialogs.messages.empty()) << "a file that cannot be written loads";
-    editor.MaxBut_Click();
-    save();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, Messages::couldNotSave(path, reason));
-    EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
+    if (untried.size() == std::size(ways)) GTEST_SKIP() << untried[0] << "; " << untried[1];
+    for (const std::string& note : untried) std::cout << "not tried here: " << note << "\n";
 }

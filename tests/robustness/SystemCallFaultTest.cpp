@@ -292,7 +292,7 @@ TEST_F(SystemCallFaults, ALoadIsWholeOrAbandonedAndTold) {
             ASSERT_EQ(dialogs.messages.size(), 1u);
             // A length that cannot be taken makes the file no save file.
             const std::string told = call == Call::Stat
-                                         ? Messages::kNotASaveGame
+                                         ? "That not seemed like a Resident Evil Savegame !"
                                          : Messages::couldNotRead(second, reasonFor(call, fault));
             EXPECT_EQ(dialogs.messages[0].text, told);
             EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);

@@ -1,37 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "CatalogueTable.h"
 #include "ItemCatalogue.h"
 
-TEST(ItemCatalogue, FillsCodes0To75ExactlyAndLeavesTheRestEmpty) {
+using CatalogueTable::kItems;
+
+TEST(ItemCatalogue, NamesEveryCodeFrom0To75AndLeaves76To80Empty) {
     ItemNameTable names{};
     ItemList(names);
-    struct Case {
-        int code;
-        const char* name;
-    } cases[] = {
-        {0, "Empty"},
-        {1, "Knife"},
-        {2, "Baretta"},
-        {4, "Colt Python (DUM DUM)"},
-        {18, "Flame Munition for Bazooka"},
-        {19, "Empty Bottle"},
-        {30, "Crank (Hex.)"},
-        {46, "Sun Crest"},
-        {47, "Ink Ribbons"},
-        {48, "Lighter"},
-        {60, "Lab Key (P. Room Key)"},
-        {73, "Mixture Of Green, Blue & Red Herb"},
-        {75, "Mixture Of Green, Green & Blue Herb"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(names[c.code], c.name) << "code " << c.code;
-    for (int code = 0; code < kCatalogueSize; ++code) EXPECT_FALSE(names[code].empty()) << "code " << code;
-    for (int code = kCatalogueSize; code < kItemNameTableSize; ++code)
-        EXPECT_TRUE(names[code].empty()) << "code " << code;
+    for (std::size_t n = 0; n < kItems.size(); ++n) {
+        const auto& item = kItems[n];
+        ASSERT_EQ(item.code, static_cast<int>(n)) << "the table runs in code order";
+        EXPECT_EQ(names.at(n), item.name) << "code " << item.code;
+    }
+    for (std::size_t code = 76; code <= 80; ++code) EXPECT_EQ(names.at(code), "") << "code " << code;
 }
 
 TEST(ItemCatalogue, OnlyWeaponsAmmunitionAndInkRibbonsTakeACount) {
-    for (int code = 0; code <= 255; ++code) {
-        const bool expected = (code >= 2 && code <= 18) || code == 47;
-        EXPECT_EQ(TakesCount(code), expected) << "code " << code;
-    }
+    for (const auto& item : kItems) EXPECT_EQ(TakesCount(item.code), item.takesCount) << item.name;
+    for (int code = 76; code <= 255; ++code) EXPECT_FALSE(TakesCount(code)) << "code " << code;
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "SaveFileLayout.h"
 
 using namespace SaveFileLayout;
@@ -29,19 +27,22 @@ TEST(SaveFileLayout, FieldOffsetsLieWhereTheGameStoresThem) {
     EXPECT_EQ(kFileSize, 2690u);
 }
 
-TEST(SaveFileLayout, EditedFieldsNeverOverlap) {
-    std::set<std::uint64_t> offsets{kSignatureOffset, 1, 2, 3, kHealthOffset, kSaveNumberOffset,
-                                    kCharacterOffset};
-    for (int slot = 1; slot <= kChestSlots; ++slot) {
-        offsets.insert(chestItemOffset(slot));
-        offsets.insert(chestValueOffset(slot));
+TEST(SaveFileLayout, EveryChestAndInventoryPairHasItsOwnTwoBytes) {
+    // The chest's pages of eight slots begin at these item code offsets, and
+    // each pair is an item code and the count right after it.
+    const std::uint64_t pageStarts[] = {708, 724, 740, 756, 772, 788};
+    for (int page = 0; page < 6; ++page) {
+        for (int k = 0; k < 8; ++k) {
+            const int slot = 1 + 8 * page + k;
+            EXPECT_EQ(chestItemOffset(slot), pageStarts[page] + 2 * k) << "chest slot " << slot;
+            EXPECT_EQ(chestValueOffset(slot), pageStarts[page] + 2 * k + 1) << "chest slot " << slot;
+        }
     }
-    for (int slot = 0; slot < kInventorySlots; ++slot) {
-        offsets.insert(inventoryItemOffset(slot));
-        offsets.insert(inventoryValueOffset(slot));
+    const std::uint64_t inventory[8] = {804, 806, 808, 810, 812, 814, 816, 818};
+    for (int slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(inventoryItemOffset(slot), inventory[slot]) << "inventory slot " << slot;
+        EXPECT_EQ(inventoryValueOffset(slot), inventory[slot] + 1) << "inventory slot " << slot;
     }
-    EXPECT_EQ(offsets.size(), 7u + 2 * 48 + 2 * 8);
-    EXPECT_LT(*offsets.rbegin(), kFileSize);
 }
 
 TEST(SaveFileLayout, RecognisesOnlyTheExactLengthAndLittleEndianSignature) {
@@ -57,17 +58,19 @@ TEST(SaveFileLayout, RecognisesOnlyTheExactLengthAndLittleEndianSignature) {
 }
 
 TEST(SaveFileLayout, CharacterByteDecidesSlotsInUseAndHealthTop) {
+    // The pairs in use run from offset 708 to 815 for Chris, to 819 for Jill.
     struct Case {
         std::uint8_t character;
         int slotsInUse;
         std::uint8_t healthTop;
-    } cases[] = {{0, 6, 140}, {1, 8, 96}, {2, 8, 96}, {255, 8, 96}};
+        std::size_t pairsLength;
+    } cases[] = {{0, 6, 140, 108}, {1, 8, 96, 112}, {2, 8, 96, 112}, {255, 8, 96, 112}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.character));
         EXPECT_EQ(healthMax(c.character), c.healthTop);
         EXPECT_EQ(inventorySlotsInUse(c.character), c.slotsInUse);
         for (int slot = 0; slot < kInventorySlots; ++slot)
             EXPECT_EQ(isSlotInUse(c.character, slot), slot < c.slotsInUse) << "slot " << slot;
-        EXPECT_EQ(pairsLength(c.character), static_cast<std::size_t>(2 * (48 + c.slotsInUse)));
+        EXPECT_EQ(pairsLength(c.character), c.pairsLength);
     }
 }

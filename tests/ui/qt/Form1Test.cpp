@@ -1,20 +1,18 @@
 // The main window, driven with clicks and keys on the offscreen platform:
 // its start-up state and layout, loading and saving through its buttons
 // with the bytes on disk checked, the focus order, the count fields, and the
-// messages it asks for.
+// messages it asks for, also answered by keyboard in the real message boxes.
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
 
+#include "CatalogueTable.h"
 #include "Form2.h"
-#include "ItemCatalogue.h"
-#include "Messages.h"
 #include "SaveFileLayout.h"
 #include "UiTestSupport.h"
 
@@ -52,15 +50,10 @@ QByteArray inventorySave(quint8 character) {
     return save;
 }
 
-std::string aboutText(const std::string& lastLine) {
-    std::string text;
-    text += kLineBreak;
-    text += Messages::kAboutCredit;
-    text += kLineBreak;
-    text += kLineBreak;
-    text += kLineBreak;
-    return text + lastLine;
-}
+// The About text up to its last line, as the program passes it on: a line
+// break, the credit line, a line break and two more before the last line.
+const QString kAboutHead =
+    QStringLiteral("\rQuorvane 2.0 - item, health and chest editor for Resident Evil saves\r\r\r");
 
 }  // namespace
 
@@ -68,10 +61,15 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window that the rows of layout share goes with the last of them.
+    void init() {
+        if (QTest::currentTestFunction() != QLatin1String("layout")) layoutWindow_.reset();
+    }
+    void cleanupTestCase() { layoutWindow_.reset(); }
     void windowProperties();
     void startUpState();
-    void geometry_data();
-    void geometry();
+    void layout_data();
+    void layout();
     void focusOrder_data();
     void focusOrder();
     void loadShowsTheSave_data();
@@ -84,8 +82,13 @@ private slots:
     void countCheckRunsBeforeTheButtonsClick();
     void messages_data();
     void messages();
+    void messageBoxesAnsweredByKeyboard_data();
+    void messageBoxesAnsweredByKeyboard();
     void chestButtonOpensTheChestModally();
     void closingEndsWithoutAQuestion();
+
+private:
+    std::unique_ptr<MainWindow> layoutWindow_;
 };
 
 void Form1Test::windowProperties() {
@@ -109,7 +112,7 @@ void Form1Test::windowProperties() {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
         QVERIFY2(!button->text().contains(QLatin1Char('&')), qPrintable(button->objectName()));
     }
-    for (int row = 0; row < kInventorySlots; ++row) {
+    for (int row = 0; row < 8; ++row) {
         const QString caption = QStringLiteral("Item %1").arg(row + 1);
         QCOMPARE(main.list(row)->accessibleName(), caption);
         QCOMPARE(main.count(row)->accessibleName(), caption + QStringLiteral(" count"));
@@ -120,11 +123,10 @@ void Form1Test::windowProperties() {
 void Form1Test::startUpState() {
     MainWindow main;
 
-    for (int row = 0; row < kInventorySlots; ++row) {
+    for (int row = 0; row < 8; ++row) {
         QComboBox* list = main.list(row);
-        QCOMPARE(list->count(), kCatalogueSize);
-        QCOMPARE(list->itemText(0), QStringLiteral("Empty"));
-        QCOMPARE(list->itemText(kCatalogueSize - 1), QStringLiteral("Mixture Of Green, Green & Blue Herb"));
+        QCOMPARE(list->count(), 76);
+        for (const auto& item : CatalogueTable::kItems) QCOMPARE(list->itemText(item.code), item.name);
         QCOMPARE(list->currentIndex(), 0);
         QVERIFY(!list->isEnabled());
         QVERIFY(!list->isEditable());
@@ -140,55 +142,15 @@ void Form1Test::startUpState() {
     QCOMPARE(main.dialogs.fileChoices, 0);
 }
 
-void Form1Test::geometry_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("caption");
+void Form1Test::layout_data() { addLayoutRows(DesignLayout::mainWindow(), QStringLiteral("Form1")); }
 
-    const auto row = [](const QString& name, const char* container, QRect twips, const char* caption = "") {
-        QTest::newRow(qPrintable(name))
-            << name << QString::fromLatin1(container) << twips << QString::fromLatin1(caption);
-    };
-    row(QStringLiteral("Frame1"), "Form1", {120, 120, 4935, 975}, "Health");
-    row(QStringLiteral("Health"), "Frame1", {120, 240, 4695, 375});
-    row(QStringLiteral("Label1"), "Frame1", {120, 600, 615, 255}, "Danger");
-    row(QStringLiteral("Label4"), "Frame1", {2160, 600, 615, 255}, "Caution");
-    row(QStringLiteral("Label2"), "Frame1", {4440, 600, 375, 255}, "Fine");
-    row(QStringLiteral("Frame2"), "Form1", {120, 1200, 4935, 4335}, "Inventory");
-    const char* labels[] = {"Label3", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
-    const char* captions[] = {"Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Item 6", "Item 7", "Item 8"};
-    for (int i = 0; i < kInventorySlots; ++i) {
-        row(QString::fromLatin1(labels[i]), "Frame2", {120, 480 + 480 * i, i < 2 ? 615 : 495, 255},
-            captions[i]);
-        row(indexed("Slot1", i), "Frame2", {720, 360 + 480 * i, 3495, 315});
-        row(indexed("Value1", i), "Frame2", {4320, 360 + 480 * i, 375, 285});
+// One window serves all the rows, which only look at it.
+void Form1Test::layout() {
+    if (!layoutWindow_) {
+        layoutWindow_ = std::make_unique<MainWindow>();
+        layoutWindow_->window.show();
     }
-    row(QStringLiteral("Frame3"), "Form1", {120, 5520, 4935, 975});
-    row(QStringLiteral("LoadBut"), "Frame3", {120, 240, 855, 255}, "Load");
-    row(QStringLiteral("MaxBut"), "Frame3", {1080, 240, 855, 255}, "Maximize");
-    row(QStringLiteral("UndoBut"), "Frame3", {2040, 240, 855, 255}, "Undo");
-    row(QStringLiteral("SaveBut"), "Frame3", {3000, 240, 855, 255}, "Save");
-    row(QStringLiteral("AboutBut"), "Frame3", {3960, 240, 855, 255}, "About");
-    row(QStringLiteral("ChestBut"), "Frame3", {120, 600, 4695, 255}, "Items in chest");
-}
-
-void Form1Test::geometry() {
-    QFETCH(QString, name);
-    QFETCH(QString, container);
-    QFETCH(QRect, twips);
-    QFETCH(QString, caption);
-
-    MainWindow main;
-    QCOMPARE(main.window.logicalDpiX(), 96);
-    QCOMPARE(main.window.logicalDpiY(), 96);
-    QWidget* widget = main.get(name);
-    QCOMPARE(widget->parentWidget()->objectName(), container);
-    QCOMPARE(widget->geometry(),
-             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
-    if (auto* frame = qobject_cast<QGroupBox*>(widget)) QCOMPARE(frame->title(), caption);
+    checkLayoutRow(layoutWindow_->window);
 }
 
 void Form1Test::focusOrder_data() {
@@ -222,12 +184,7 @@ void Form1Test::focusOrder() {
         main.button("LoadBut")->setFocus(Qt::OtherFocusReason);
     }
 
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    while (visited.size() < order.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.append(QApplication::focusWidget()->objectName());
-    }
-    QCOMPARE(visited, order);
+    QCOMPARE(walkFocus(order.size() - 1), order);
 }
 
 void Form1Test::loadShowsTheSave_data() {
@@ -263,7 +220,7 @@ void Form1Test::loadShowsTheSave() {
     QCOMPARE(main.health()->maximum(), healthTop);
     QCOMPARE(main.health()->value(), 77);
     QVERIFY(main.health()->isEnabled());
-    for (int row = 0; row < kInventorySlots; ++row) {
+    for (int row = 0; row < 8; ++row) {
         QCOMPARE(main.list(row)->currentIndex(), items[row]);
         QCOMPARE(main.list(row)->isEnabled(), row < rowsInUse);
         QCOMPARE(main.count(row)->text(), counts[row]);
@@ -276,7 +233,7 @@ void Form1Test::loadShowsTheSave() {
     // of rows 6 and 7 are not written at all.
     click(main.button("SaveBut"));
     QCOMPARE(main.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(save.bytes(), inventorySave(character));
+    QCOMPARE(differences(save.bytes(), inventorySave(character)), QString());
 }
 
 void Form1Test::editsThroughTheControlsReachTheFile() {
@@ -315,7 +272,7 @@ void Form1Test::editsThroughTheControlsReachTheFile() {
     setInventorySlot(expected, 0, kBaretta, 9);
     setInventorySlot(expected, 1, kEmptyItem, 0);
     setInventorySlot(expected, 2, kBaretta, 42);
-    QCOMPARE(save.bytes(), expected);
+    QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
 void Form1Test::maximizeThenUndo() {
@@ -335,13 +292,13 @@ void Form1Test::maximizeThenUndo() {
     setInventorySlot(maximized, 7, kInkRibbons, 127);
     setChestSlot(maximized, 1, kClips, 127);
     setChestSlot(maximized, 48, kInkRibbons, 127);
-    QCOMPARE(save.bytes(), maximized);
+    QCOMPARE(differences(save.bytes(), maximized), QString());
 
     click(main.button("UndoBut"));
     QCOMPARE(main.health()->value(), 77);
     QCOMPARE(main.count(3)->text(), QStringLiteral("200"));
     click(main.button("SaveBut"));
-    QCOMPARE(save.bytes(), inventorySave(kJill));
+    QCOMPARE(differences(save.bytes(), inventorySave(kJill)), QString());
 }
 
 void Form1Test::unknownItemAndHighHealthAreKept() {
@@ -355,24 +312,24 @@ void Form1Test::unknownItemAndHighHealthAreKept() {
     QComboBox* list = main.list(4);
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(list->placeholderText(), QStringLiteral("Unknown item (code 80)"));
-    QCOMPARE(list->count(), kCatalogueSize);
+    QCOMPARE(list->count(), 76);
     QVERIFY(list->isEnabled());
     QCOMPARE(main.count(4)->text(), QStringLiteral("9"));
     QVERIFY(!main.count(4)->isEnabled());
     QCOMPARE(main.health()->value(), 140);
 
     click(main.button("SaveBut"));
-    QCOMPARE(save.bytes(), original);
+    QCOMPARE(differences(save.bytes(), original), QString());
 
     // Choosing an entry replaces the unknown code like any other.
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_End);
-    QCOMPARE(list->currentIndex(), kCatalogueSize - 1);
+    QCOMPARE(list->currentIndex(), 75);
     QCOMPARE(main.count(4)->text(), QStringLiteral("1"));
     click(main.button("SaveBut"));
     QByteArray expected = original;
-    setInventorySlot(expected, 4, kCatalogueSize - 1, 1);
-    QCOMPARE(save.bytes(), expected);
+    setInventorySlot(expected, 4, 75, 1);
+    QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
 void Form1Test::countField_data() {
@@ -425,7 +382,7 @@ void Form1Test::countCheckRunsBeforeTheButtonsClick() {
     QCOMPARE(shownWhenAsked, QStringLiteral("127"));
     QByteArray expected = inventorySave(kChris);
     setInventorySlot(expected, 3, kClips, 127);
-    QCOMPARE(save.bytes(), expected);
+    QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
 void Form1Test::messages_data() {
@@ -437,14 +394,13 @@ void Form1Test::messages_data() {
 
     const QString none = QStringLiteral("(none)");
     QTest::newRow("About before any load names nobody")
-        << "about" << QStringList{QString::fromStdString(aboutText(Messages::kNobodyLoaded))}
+        << "about" << QStringList{kAboutHead + "Loaded Game of : Nobody"}
         << QList<MessageButtons>{MessageButtons::Ok} << QStringList{"About"} << true;
     QTest::newRow("About after a load names the character and saving number")
-        << "load, about"
-        << QStringList{QString::fromStdString(aboutText(std::string(Messages::kJillLoaded) + " 12"))}
+        << "load, about" << QStringList{kAboutHead + "Loaded Game of : Jill - Saving No. 12"}
         << QList<MessageButtons>{MessageButtons::Ok} << QStringList{"About"} << true;
     QTest::newRow("a file of the wrong length is refused with the application title")
-        << "load short" << QStringList{QString::fromLatin1(Messages::kNotASaveGame)}
+        << "load short" << QStringList{"That not seemed like a Resident Evil Savegame !"}
         << QList<MessageButtons>{MessageButtons::Ok} << QStringList{none} << true;
     QTest::newRow("Save asks with the path alone, and Cancel writes nothing")
         << "load, edit, save cancelled" << QStringList{"<path>"}
@@ -489,7 +445,96 @@ void Form1Test::messages() {
         QCOMPARE(call.buttons, buttons[k]);
         QCOMPARE(call.title ? QString::fromStdString(*call.title) : QStringLiteral("(none)"), titles[k]);
     }
-    if (fileUntouched) QCOMPARE(save.bytes(), original);
+    if (fileUntouched) QCOMPARE(differences(save.bytes(), original), QString());
+}
+
+void Form1Test::messageBoxesAnsweredByKeyboard_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<bool>("written");
+
+    const QMessageBox::StandardButtons okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    QTest::newRow("Escape on the Save question answers Cancel and nothing is written")
+        << "save" << Qt::Key_Escape << "Save..."
+        << "<path>" << okCancel << false;
+    QTest::newRow("Enter on the Save question gives OK, the default button, and the save is written")
+        << "save" << Qt::Key_Return << "Save..."
+        << "<path>" << okCancel << true;
+    const QString notASave = QStringLiteral("That not seemed like a Resident Evil Savegame !");
+    QTest::newRow("Escape closes the rejection of a file that is no save")
+        << "not a save" << Qt::Key_Escape << "Quorvane 2.0" << notASave
+        << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
+    QTest::newRow("Enter closes the rejection of a file that is no save")
+        << "not a save" << Qt::Key_Return << "Quorvane 2.0" << notASave
+        << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
+    const QString about = QStringLiteral(
+        "\nQuorvane 2.0 - item, health and chest editor for Resident Evil saves\n\n\n"
+        "Loaded Game of : Chris - Saving No. 12");
+    QTest::newRow("Escape closes About") << "about" << Qt::Key_Escape << "About" << about
+                                         << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
+    QTest::newRow("Enter closes About") << "about" << Qt::Key_Return << "About" << about
+                                        << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
+}
+
+// The real message boxes over the main window, answered with a key where
+// the box puts the focus, as a user answers them.
+void Form1Test::messageBoxesAnsweredByKeyboard() {
+    QFETCH(QString, scenario);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(bool, written);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kChris));
+    main.load(save);
+    QVERIFY2(main.dialogs.messages.empty(), "the save loads without a message");
+    click(main.button("MaxBut"));
+    QByteArray shortFile = inventorySave(kChris);
+    shortFile.chop(1);
+    const SaveOnDisk notASave(shortFile);
+
+    QString seenTitle, seenText;
+    QMessageBox::StandardButtons seenButtons;
+    bool answered = false;
+    bool closedByTheKey = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, "a message box is open");
+        QVERIFY(waitUntilActive(*box));
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenButtons = box->standardButtons();
+        answered = pressOnFocus(key);
+        closedByTheKey = !box->isVisible();
+    });
+    main.showNextInMessageBox();
+    if (scenario == QLatin1String("save")) click(main.button("SaveBut"));
+    if (scenario == QLatin1String("not a save")) main.load(notASave);
+    if (scenario == QLatin1String("about")) click(main.button("AboutBut"));
+
+    QCOMPARE(main.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(answered, "a control of the box has the focus");
+    QVERIFY2(closedByTheKey, "the key closes the box");
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenText, QString(text).replace(QStringLiteral("<path>"), QString::fromStdString(save.path())));
+    QCOMPARE(seenButtons, buttons);
+
+    QByteArray maximized = inventorySave(kChris);
+    setHealth(maximized, 140);
+    setInventorySlot(maximized, 0, kBaretta, 127);
+    setInventorySlot(maximized, 3, kClips, 127);
+    setChestSlot(maximized, 1, kClips, 127);
+    setChestSlot(maximized, 48, kInkRibbons, 127);
+    QCOMPARE(differences(save.bytes(), written ? maximized : inventorySave(kChris)), QString());
+    // The rejected file leaves the editor on the save it showed.
+    QCOMPARE(main.health()->value(), 140);
+    QCOMPARE(differences(notASave.bytes(), shortFile), QString());
 }
 
 void Form1Test::chestButtonOpensTheChestModally() {
@@ -505,11 +550,11 @@ void Form1Test::chestButtonOpensTheChestModally() {
         QVERIFY(chest->isModal());
         QCOMPARE(chest->parentWidget(), &main.window);
         QVERIFY(waitUntilActive(*chest));
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ChestItemL_0"));
+        QCOMPARE(focusName(), QStringLiteral("ChestItemL_0"));
         QVERIFY(chest->isEnabled());
         for (const char* name : {"LoadBut", "AboutBut", "Health", "Slot1_0"})
             QVERIFY2(!main.get(QString::fromLatin1(name))->isEnabled(), name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(pressOnFocus(Qt::Key_Escape));
         QVERIFY(!chest->isVisible());
         checked = true;
     });
@@ -526,7 +571,7 @@ void Form1Test::chestButtonOpensTheChestModally() {
     click(main.button("SaveBut"));
     QByteArray expected = inventorySave(kJill);
     for (int slot = 3; slot <= 8; ++slot) setChestSlot(expected, slot, kEmptyItem, 1);
-    QCOMPARE(save.bytes(), expected);
+    QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
 void Form1Test::closingEndsWithoutAQuestion() {
@@ -539,7 +584,7 @@ void Form1Test::closingEndsWithoutAQuestion() {
     QVERIFY(main.window.close());
     QVERIFY(!main.window.isVisible());
     QVERIFY(main.dialogs.messages.empty());
-    QCOMPARE(save.bytes(), inventorySave(kChris));
+    QCOMPARE(differences(save.bytes(), inventorySave(kChris)), QString());
 }
 
 QTEST_MAIN(Form1Test)

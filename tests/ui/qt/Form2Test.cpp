@@ -1,17 +1,17 @@
 // The chest window, driven with clicks and keys on the offscreen platform:
-// its layout and properties, the focus order, paging, editing, and every
-// way of closing it, each ending with a Save and a check of the bytes.
+// its layout and properties, the focus order on every kind of page, paging,
+// editing, and every way of closing it, each ending with a Save and a check
+// of the bytes.
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "CatalogueTable.h"
 #include "Form2.h"
-#include "ItemCatalogue.h"
 #include "SaveFileLayout.h"
 #include "UiTestSupport.h"
 
@@ -56,18 +56,17 @@ void committedEmpty(QByteArray& save, int firstSlot, std::initializer_list<int> 
 
 class ChestWindow {
 public:
-    explicit ChestWindow(const QByteArray& bytes) : save(bytes) {
-        if (!showActive(main.window)) qFatal("The main window did not show");
-        main.load(save);
-    }
+    explicit ChestWindow(const QByteArray& bytes) : save(bytes) { main.load(save); }
 
-    // Opens the chest window as "Items in chest" does, without waiting.
-    Form2& open() {
+    // Opens the chest window over the active main window as "Items in
+    // chest" does, without waiting; nullptr when either does not become
+    // active.
+    Form2* open() {
+        if (!showActive(main.window)) return nullptr;
         chest = main.window.createChestWindow();
         finished = std::make_unique<QSignalSpy>(chest.get(), &QDialog::finished);
         chest->open();
-        if (!waitUntilActive(*chest)) qFatal("The chest window did not show");
-        return *chest;
+        return waitUntilActive(*chest) ? chest.get() : nullptr;
     }
 
     template <typename Control = QWidget>
@@ -97,20 +96,30 @@ class Form2Test : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window that the rows of layout share goes with the last of them.
+    void init() {
+        if (QTest::currentTestFunction() != QLatin1String("layout")) layoutWindow_.reset();
+    }
+    void cleanupTestCase() { layoutWindow_.reset(); }
     void windowProperties();
-    void geometry_data();
-    void geometry();
+    void layout_data();
+    void layout();
+    void focusOrder_data();
     void focusOrder();
     void paging();
     void closing_data();
     void closing();
     void editingAndPaging();
     void unknownItemIsKept();
+
+private:
+    std::unique_ptr<ChestWindow> layoutWindow_;
 };
 
 void Form2Test::windowProperties() {
     ChestWindow window(chestSave());
-    Form2& chest = window.open();
+    QVERIFY(window.open());
+    Form2& chest = *window.chest;
 
     QCOMPARE(chest.windowTitle(), QStringLiteral("Quorvane V2.0 (Chest)"));
     const Qt::WindowFlags flags = chest.windowFlags();
@@ -123,9 +132,10 @@ void Form2Test::windowProperties() {
     QVERIFY((chest.geometry().center() - window.main.window.geometry().center()).manhattanLength() <= 2);
     QCOMPARE(QApplication::focusWidget(), window.list(0));
 
-    for (int row = 0; row < kChestRows; ++row) {
-        QCOMPARE(window.list(row)->count(), kCatalogueSize);
-        QCOMPARE(window.list(row)->itemText(0), QStringLiteral("Empty"));
+    for (int row = 0; row < 8; ++row) {
+        QCOMPARE(window.list(row)->count(), 76);
+        for (const auto& item : CatalogueTable::kItems)
+            QCOMPARE(window.list(row)->itemText(item.code), item.name);
         QCOMPARE(window.count(row)->maxLength(), 3);
         QCOMPARE(window.list(row)->accessibleName(), QStringLiteral("Item %1").arg(row + 1));
         QCOMPARE(window.count(row)->accessibleName(), QStringLiteral("Item %1 count").arg(row + 1));
@@ -142,72 +152,61 @@ void Form2Test::windowProperties() {
         QVERIFY2(!window.main.get(QString::fromLatin1(name))->isEnabled(), name);
 }
 
-void Form2Test::geometry_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("caption");
+void Form2Test::layout_data() { addLayoutRows(DesignLayout::chestWindow(), QStringLiteral("Form2")); }
 
-    const auto row = [](const QString& name, const char* container, QRect twips,
-                        const QString& caption = {}) {
-        QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(container) << twips << caption;
-    };
-    row(QStringLiteral("Frame1"), "Form2", {120, 120, 5175, 5055}, QStringLiteral("Chest"));
-    row(QStringLiteral("Frame2"), "Frame1", {120, 240, 4935, 4095}, QStringLiteral("Items"));
-    row(QStringLiteral("Frame3"), "Frame1", {120, 4320, 4935, 615});
-    row(QStringLiteral("ChestItemL_0"), "Frame1", {960, 480, 3495, 315});
-    row(QStringLiteral("ChestValueL_0"), "Frame2", {4440, 240, 375, 285});
-    for (int k = 0; k < kChestRows; ++k) {
-        row(indexed("ItemL", k), "Frame2", {120, 360 + 480 * k, 615, 255},
-            QStringLiteral("Item %1").arg(k + 1));
-        if (k == 0) continue;
-        row(indexed("ChestItemL", k), "Frame2", {840, 240 + 480 * k, 3495, 315});
-        row(indexed("ChestValueL", k), "Form2", {4680, 600 + 480 * k, 375, 285});
+// One window serves all the rows, which only look at it.
+void Form2Test::layout() {
+    if (!layoutWindow_) {
+        layoutWindow_ = std::make_unique<ChestWindow>(chestSave());
+        if (!layoutWindow_->open()) layoutWindow_.reset();
+        QVERIFY2(layoutWindow_, "the chest window opens");
     }
-    row(QStringLiteral("PrevBut"), "Frame3", {120, 240, 2295, 255}, QStringLiteral("Previous"));
-    row(QStringLiteral("NextBut"), "Frame3", {2520, 240, 2295, 255}, QStringLiteral("Next"));
+    checkLayoutRow(*layoutWindow_->chest);
 }
 
-void Form2Test::geometry() {
-    QFETCH(QString, name);
-    QFETCH(QString, container);
-    QFETCH(QRect, twips);
-    QFETCH(QString, caption);
+void Form2Test::focusOrder_data() {
+    QTest::addColumn<QStringList>("paging");
+    QTest::addColumn<QStringList>("order");
 
-    ChestWindow window(chestSave());
-    Form2& chest = window.open();
-    QCOMPARE(chest.logicalDpiX(), 96);
-    QCOMPARE(chest.logicalDpiY(), 96);
-    QWidget* widget = window.get(name);
-    QCOMPARE(widget->parentWidget()->objectName(), container);
-    QCOMPARE(widget->geometry(),
-             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    if (caption.isEmpty()) return;
-    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
-    if (auto* frame = qobject_cast<QGroupBox*>(widget)) QCOMPARE(frame->title(), caption);
+    // Only countable items have count fields that take the focus: Baretta
+    // in slot 1, Clips and Ink Ribbons in slots 12 and 13.
+    QTest::newRow("on the first page as opened, Previous is passed over")
+        << QStringList{} << QStringList{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2",
+                                        "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5", "ChestItemL_6",
+                                        "ChestItemL_7", "NextBut",       "ChestItemL_0"};
+    QTest::newRow("on a middle page Previous comes before Next")
+        << QStringList{"NextBut"}
+        << QStringList{"NextBut",       "ChestItemL_0", "ChestItemL_1",  "ChestItemL_2", "ChestItemL_3",
+                       "ChestValueL_3", "ChestItemL_4", "ChestValueL_4", "ChestItemL_5", "ChestItemL_6",
+                       "ChestItemL_7",  "PrevBut",      "NextBut"};
+    QTest::newRow("paged to the last page, the focus is on Previous and Next is passed over")
+        << QStringList{"NextBut", "NextBut", "NextBut", "NextBut", "NextBut"}
+        << QStringList{"PrevBut",      "ChestItemL_0", "ChestItemL_1", "ChestItemL_2", "ChestItemL_3",
+                       "ChestItemL_4", "ChestItemL_5", "ChestItemL_6", "ChestItemL_7", "PrevBut"};
+    QTest::newRow("paged back to the first page, the focus is on Next and Previous is passed over")
+        << QStringList{"NextBut", "PrevBut"}
+        << QStringList{"NextBut",      "ChestItemL_0", "ChestValueL_0", "ChestItemL_1",
+                       "ChestItemL_2", "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5",
+                       "ChestItemL_6", "ChestItemL_7", "NextBut"};
 }
 
 void Form2Test::focusOrder() {
-    ChestWindow window(chestSave());
-    window.open();
+    QFETCH(QStringList, paging);
+    QFETCH(QStringList, order);
 
-    // Only the countable item in row 0 has a count field that takes the
-    // focus; Previous is disabled on the first page.
-    const QStringList order{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2",
-                            "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5", "ChestItemL_6",
-                            "ChestItemL_7", "NextBut",       "ChestItemL_0"};
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    while (visited.size() < order.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.append(QApplication::focusWidget()->objectName());
+    ChestWindow window(chestSave());
+    QVERIFY(window.open());
+    // Paged by keyboard: Space on the button that has the focus.
+    for (const QString& name : paging) {
+        window.get(name)->setFocus(Qt::TabFocusReason);
+        QVERIFY(pressOnFocus(Qt::Key_Space));
     }
-    QCOMPARE(visited, order);
+    QCOMPARE(walkFocus(order.size() - 1), order);
 }
 
 void Form2Test::paging() {
     ChestWindow window(chestSave());
-    window.open();
+    QVERIFY(window.open());
 
     for (int firstSlot : {9, 17, 25, 33, 41}) {
         click(window.button("NextBut"));
@@ -230,7 +229,7 @@ void Form2Test::paging() {
     // Closed on a later page, the window opens again on the first.
     click(window.button("NextBut"));
     window.chest->close();
-    window.open();
+    QVERIFY(window.open());
     QCOMPARE(window.caption(0)->text(), QStringLiteral("Item 1"));
     QVERIFY(!window.button("PrevBut")->isEnabled());
 }
@@ -249,7 +248,8 @@ void Form2Test::closing() {
     QFETCH(QString, route);
 
     ChestWindow window(chestSave());
-    Form2& chest = window.open();
+    QVERIFY(window.open());
+    Form2& chest = *window.chest;
     click(window.button("NextBut"));
     QCOMPARE(window.count(3)->text(), QStringLiteral("200"));
     typeInto(window.count(3), QStringLiteral("50"));
@@ -274,12 +274,12 @@ void Form2Test::closing() {
     QByteArray expected = afterOpening();
     setChestSlot(expected, 12, kClips, 50);
     committedEmpty(expected, 9, {12, 13});
-    QCOMPARE(window.saved(), expected);
+    QCOMPARE(differences(window.saved(), expected), QString());
 }
 
 void Form2Test::editingAndPaging() {
     ChestWindow window(chestSave());
-    window.open();
+    QVERIFY(window.open());
 
     // Row 5 (slot 6): from Empty down to Knife and on to Baretta.
     window.list(5)->setFocus(Qt::TabFocusReason);
@@ -298,19 +298,19 @@ void Form2Test::editingAndPaging() {
     click(window.button("PrevBut"));
     QCOMPARE(window.count(0)->text(), QStringLiteral("127"));
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(pressOnFocus(Qt::Key_Escape));
     QCOMPARE(window.finished->count(), 1);
 
     QByteArray expected = afterOpening();
     setChestSlot(expected, 1, kBaretta, 127);
     setChestSlot(expected, 6, kBaretta, 1);
     committedEmpty(expected, 1, {1, 3, 6});
-    QCOMPARE(window.saved(), expected);
+    QCOMPARE(differences(window.saved(), expected), QString());
 }
 
 void Form2Test::unknownItemIsKept() {
     ChestWindow window(chestSave());
-    window.open();
+    QVERIFY(window.open());
     click(window.button("NextBut"));
     click(window.button("NextBut"));
 
@@ -318,14 +318,14 @@ void Form2Test::unknownItemIsKept() {
     QCOMPARE(window.caption(3)->text(), QStringLiteral("Item 20"));
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(list->placeholderText(), QStringLiteral("Unknown item (code 80)"));
-    QCOMPARE(list->count(), kCatalogueSize);
+    QCOMPARE(list->count(), 76);
     QCOMPARE(window.count(3)->text(), QStringLiteral("9"));
     QVERIFY(!window.count(3)->isEnabled());
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(pressOnFocus(Qt::Key_Escape));
     QByteArray expected = afterOpening();
     committedEmpty(expected, 17, {20});
-    QCOMPARE(window.saved(), expected);
+    QCOMPARE(differences(window.saved(), expected), QString());
 }
 
 QTEST_MAIN(Form2Test)

@@ -9,12 +9,19 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Messages.h"
 #include "QtDialogs.h"
 #include "UiTestSupport.h"
+
+namespace {
+
+constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
+constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
+
+}  // namespace
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
@@ -35,9 +42,10 @@ void QtDialogsTest::messageBox_data() {
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<int>("answer");
 
+    const QString notASave = QStringLiteral("That not seemed like a Resident Evil Savegame !");
     QTest::newRow("a message without a title shows the application title")
-        << QString::fromLatin1(Messages::kNotASaveGame) << MessageButtons::Ok << std::optional<std::string>()
-        << QMessageBox::Ok << QString::fromLatin1(Messages::kNotASaveGame) << "Quorvane 2.0" << kAnswerOk;
+        << notASave << MessageButtons::Ok << std::optional<std::string>() << QMessageBox::Ok << notASave
+        << "Quorvane 2.0" << kAnswerOk;
     QTest::newRow("carriage returns break the text into lines, two leave an empty one")
         << "\rcredit\r\r\rLoaded Game of : Nobody" << MessageButtons::Ok
         << std::optional<std::string>("About") << QMessageBox::Ok << "\ncredit\n\n\nLoaded Game of : Nobody"
@@ -75,13 +83,15 @@ void QtDialogsTest::messageBox() {
     Qt::TextFormat seenFormat = Qt::AutoText;
     whenModalOpens([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
+        QVERIFY2(box, "a message box is open");
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenFormat = box->textFormat();
         seenButtons = box->standardButtons();
         seenParent = box->parentWidget();
-        box->button(pressed)->click();
+        QAbstractButton* button = box->button(pressed);
+        QVERIFY2(button, "the box has the button to press");
+        button->click();
     });
     const int result = dialogs.ShowMessage(text.toStdString(), buttons, title);
 
@@ -104,6 +114,8 @@ void QtDialogsTest::fileDialogReturnsTheFullPath() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QString chosen = QDir(folder).filePath(QStringLiteral("SAVEDAT1.DAT"));
+    // The dialog opens in the working folder; the next test finds it as it was.
+    const auto restore = qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
     QVERIFY(QDir::setCurrent(folder));
 
     QWidget owner;
@@ -114,23 +126,24 @@ void QtDialogsTest::fileDialogReturnsTheFullPath() {
     QStringList listed;
     whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
+        QVERIFY2(dialog, "a file dialog is open");
         QCOMPARE(dialog->parentWidget(), &owner);
         seenTitle = dialog->windowTitle();
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(types);
+        auto* types = control<QComboBox>(*dialog, QStringLiteral("fileTypeCombo"));
         seenFilters = types->count();
         seenFilter = types->currentText();
-        seenName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = control<QLineEdit>(*dialog, QStringLiteral("fileNameEdit"));
+        seenName = name->text();
+        auto* view = control<QListView>(*dialog, QStringLiteral("listView"));
+        QVERIFY(view->model());
         QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
         for (int row = 0; row < 3; ++row)
             listed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
         // The name field has the focus, so the path goes in as typed.
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        name->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
     });
-    const auto path = dialogs.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, "");
+    const auto path = dialogs.ChooseFile(kOpenTitle, kOpenFilter, "");
 
     QCOMPARE(seenTitle, QStringLiteral("Open Resident Evil Savegame"));
     QCOMPARE(seenFilters, 1);
@@ -147,10 +160,11 @@ void QtDialogsTest::fileDialogCancelIsNoPath() {
     QtDialogs dialogs;
     bool shown = false;
     whenModalOpens([&](QWidget* modal) {
-        shown = qobject_cast<QFileDialog*>(modal) != nullptr;
-        static_cast<QFileDialog*>(modal)->reject();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        shown = dialog != nullptr;
+        if (dialog) dialog->reject();
     });
-    QCOMPARE(dialogs.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, ""), std::nullopt);
+    QCOMPARE(dialogs.ChooseFile(kOpenTitle, kOpenFilter, ""), std::nullopt);
     QVERIFY(shown);
 }
 

@@ -1,21 +1,26 @@
 // Shared pieces of the window tests: save files made in code, a save file in
-// a temporary folder, scripted dialogs that record every call, and helpers
-// to find a window's controls and to act inside a modal dialog.
+// a temporary folder, scripted dialogs that record every call, helpers to
+// find a window's controls, to follow the focus and to act inside a modal
+// dialog, and the check of a window's layout against the one drawn.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DesignLayout.h"
 #include "Dialogs.h"
 #include "FileAccess.h"
 #include "Form1.h"
+#include "QtDialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -30,11 +35,16 @@ void setChestSlot(QByteArray& save, int slot, quint8 item, quint8 count);
 void setInventorySlot(QByteArray& save, int slot, quint8 item, quint8 count);
 void setHealth(QByteArray& save, quint8 health);
 
+// How a file's bytes differ from the expected ones: the lengths, or the first
+// offsets that differ with their values; empty when they are the same.
+QString differences(const QByteArray& actual, const QByteArray& expected);
+
 // A save file in a temporary folder of its own.
 class SaveOnDisk {
 public:
     explicit SaveOnDisk(const QByteArray& bytes, const QString& name = QStringLiteral("Savedat0.dat"));
     const std::string& path() const { return path_; }
+    // The file's bytes now, or none when it cannot be read.
     QByteArray bytes() const;
     void remove() const;
 
@@ -57,6 +67,10 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     // Runs inside each message call, to look at the windows at that moment.
     std::function<void(const MessageCall&)> whileMessageShows;
+    // When set, the next message is shown in these real message boxes and
+    // answered there, and recorded all the same; later ones are scripted
+    // again, so that an unexpected one cannot wait for an answer.
+    Dialogs* nextInMessageBox = nullptr;
 
     std::vector<MessageCall> messages;
     int fileChoices = 0;
@@ -67,12 +81,18 @@ public:
                                           const std::string& initialName) override;
 };
 
-// A control of a window by its name; the test stops if there is none.
+// A control of a window by its name. A missing one fails the running test
+// with its name, and a hidden stand-in of the window takes its place, so that
+// the test goes on to its next check instead of crashing.
 template <typename Control = QWidget>
 Control* control(const QWidget& window, const QString& name) {
-    auto* found = window.findChild<Control*>(name);
-    if (!found) qFatal("No control named %s", qPrintable(name));
-    return found;
+    if (auto* found = window.findChild<Control*>(name)) return found;
+    QTest::qFail(qPrintable(QStringLiteral("%1 has no control named %2").arg(window.objectName(), name)),
+                 __FILE__, __LINE__);
+    auto* standIn = new Control(const_cast<QWidget*>(&window));
+    standIn->setObjectName(name);
+    standIn->hide();
+    return standIn;
 }
 
 QString indexed(const char* name, int index);
@@ -92,6 +112,26 @@ bool showActive(QWidget& window);
 // Clicks a control with the mouse, as a user would.
 void click(QWidget* control);
 
+// The name of the control that has the input focus, or "(no focus)".
+QString focusName();
+
+// Presses a key where the input focus is, as a user does; false when no
+// control has the focus.
+bool pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+// Where the focus is, then where each of so many presses of Tab takes it.
+QStringList walkFocus(int presses);
+
+// The rows of a window's layout test, one for the window and one for each
+// control as drawn: columns name, container, twips and caption.
+void addLayoutRows(const DesignLayout::Window& layout, const QString& windowName);
+
+// Checks the row's control in the window: its container, its place in
+// pixels of the screen's logical resolution, and its caption. The check runs
+// at the scale the screen has; QT_SCALE_FACTOR sets it, 1 unless set. At a
+// scale of 2 a control is drawn with twice as many device pixels each way.
+void checkLayoutRow(QWidget& window);
+
 // The main window on the real file system, with scripted dialogs.
 class MainWindow {
 public:
@@ -109,8 +149,14 @@ public:
     // Loads the save through the Load button.
     void load(const SaveOnDisk& save);
 
+    // The next message appears in a real message box over the window.
+    void showNextInMessageBox();
+
     ScriptedDialogs dialogs;
     Form1 window;
+
+private:
+    std::unique_ptr<QtDialogs> messageBoxes_;
 };
 
 // Types into a count field as a user does: click into it, select all, type.
