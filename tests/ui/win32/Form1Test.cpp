@@ -105,7 +105,7 @@ std::vector<std::string> tabThrough(MainWindow& main, std::size_t count,
 TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
     MainWindow main;
     const HWND window = main.window.handle();
-    const DesignLayout::Window design = DesignLayout::mainWindow();
+    const ExpectedLayout::Window drawn = ExpectedLayout::mainWindow();
     const int dpi = static_cast<int>(GetDpiForWindow(window));
 
     EXPECT_EQ(windowText(window), L"Quorvane V2.0 ");
@@ -121,8 +121,8 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
 
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, MulDiv(design.clientWidth, dpi, 1440));
-    EXPECT_EQ(client.bottom, MulDiv(design.clientHeight, dpi, 1440));
+    EXPECT_EQ(client.right, MulDiv(drawn.clientWidth, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(drawn.clientHeight, dpi, 1440));
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -183,13 +183,13 @@ TEST(Form1, StartsWithNothingLoaded) {
 
 TEST(Form1, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
     MainWindow main;
-    const DesignLayout::Window design = DesignLayout::mainWindow();
+    const ExpectedLayout::Window drawn = ExpectedLayout::mainWindow();
     const int dpi = static_cast<int>(GetDpiForWindow(main.window.handle()));
 
-    for (const DesignLayout::Control& control : design.controls) {
+    for (const ExpectedLayout::Control& control : drawn.controls) {
         SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
         const HWND hwnd = main.get(control.name);
-        const RECT expected = designPlace(design, control, dpi);
+        const RECT expected = drawnPlace(drawn, control, dpi);
         const RECT actual = placeInClient(hwnd);
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
@@ -205,7 +205,7 @@ TEST(Form1, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
 // from the first round to the first again.
 std::vector<std::string> drawnOrderOfEnabled(const MainWindow& main, bool backwards = false) {
     std::vector<std::string> order;
-    for (const std::string& name : DesignLayout::mainWindowTabOrder())
+    for (const std::string& name : ExpectedLayout::mainWindowTabOrder())
         if (IsWindowEnabled(main.get(name))) order.push_back(name);
     if (backwards) std::reverse(order.begin() + 1, order.end());
     order.push_back(order.front());

@@ -75,7 +75,7 @@ TEST(Form2, HasTheWindowsPropertiesAsDrawn) {
     Form2& chest = window.open();
     const HWND hwnd = chest.handle();
     const HWND owner = window.main.window.handle();
-    const DesignLayout::Window design = DesignLayout::chestWindow();
+    const ExpectedLayout::Window drawn = ExpectedLayout::chestWindow();
     const int dpi = static_cast<int>(GetDpiForWindow(hwnd));
 
     EXPECT_EQ(windowText(hwnd), L"Quorvane V2.0 (Chest)");
@@ -92,8 +92,8 @@ TEST(Form2, HasTheWindowsPropertiesAsDrawn) {
 
     RECT client{};
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, MulDiv(design.clientWidth, dpi, 1440));
-    EXPECT_EQ(client.bottom, MulDiv(design.clientHeight, dpi, 1440));
+    EXPECT_EQ(client.right, MulDiv(drawn.clientWidth, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(drawn.clientHeight, dpi, 1440));
     RECT box{}, ownerBox{};
     GetWindowRect(hwnd, &box);
     GetWindowRect(owner, &ownerBox);
@@ -133,13 +133,13 @@ TEST(Form2, CannotBeMovedByTheUser) {
 TEST(Form2, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
     ChestWindow window(chestSave());
     Form2& chest = window.open();
-    const DesignLayout::Window design = DesignLayout::chestWindow();
+    const ExpectedLayout::Window drawn = ExpectedLayout::chestWindow();
     const int dpi = static_cast<int>(GetDpiForWindow(chest.handle()));
 
-    for (const DesignLayout::Control& control : design.controls) {
+    for (const ExpectedLayout::Control& control : drawn.controls) {
         SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
         const HWND hwnd = window.get(control.name);
-        const RECT expected = designPlace(design, control, dpi);
+        const RECT expected = drawnPlace(drawn, control, dpi);
         const RECT actual = placeInClient(hwnd);
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
@@ -158,7 +158,7 @@ TEST(Form2, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
     // Only the countable item in row 0 has a count field that takes the
     // focus; Previous is disabled on the first page.
     std::vector<std::string> expected;
-    for (const std::string& name : DesignLayout::chestWindowTabOrder())
+    for (const std::string& name : ExpectedLayout::chestWindowTabOrder())
         if (IsWindowEnabled(window.get(name))) expected.push_back(name);
     expected.push_back(expected.front());
     EXPECT_EQ(expected.size(), 11u);

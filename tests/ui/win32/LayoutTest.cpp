@@ -14,13 +14,13 @@ namespace {
 // The message Windows sends a window that moves to a monitor of another
 // resolution, with the rectangle it suggests: the same frame around the
 // client area of the new resolution.
-void changeResolution(HWND window, const DesignLayout::Window& design, int dpi) {
+void changeResolution(HWND window, const ExpectedLayout::Window& drawn, int dpi) {
     RECT box{}, client{};
     GetWindowRect(window, &box);
     GetClientRect(window, &client);
     RECT suggested = box;
-    suggested.right += MulDiv(design.clientWidth, dpi, 1440) - client.right;
-    suggested.bottom += MulDiv(design.clientHeight, dpi, 1440) - client.bottom;
+    suggested.right += MulDiv(drawn.clientWidth, dpi, 1440) - client.right;
+    suggested.bottom += MulDiv(drawn.clientHeight, dpi, 1440) - client.bottom;
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     pumpMessages();
 }
@@ -135,15 +135,15 @@ void expectEveryTextFits(const DescribedWindow& window, int dpi) {
     }
 }
 
-void expectLaidOutAt(const DescribedWindow& window, const DesignLayout::Window& design, int dpi) {
+void expectLaidOutAt(const DescribedWindow& window, const ExpectedLayout::Window& drawn, int dpi) {
     RECT client{};
     GetClientRect(window.handle(), &client);
-    EXPECT_EQ(client.right, MulDiv(design.clientWidth, dpi, 1440));
-    EXPECT_EQ(client.bottom, MulDiv(design.clientHeight, dpi, 1440));
-    for (const DesignLayout::Control& control : design.controls) {
+    EXPECT_EQ(client.right, MulDiv(drawn.clientWidth, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(drawn.clientHeight, dpi, 1440));
+    for (const ExpectedLayout::Control& control : drawn.controls) {
         SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
         const HWND hwnd = window.control(control.name);
-        const RECT expected = designPlace(design, control, dpi);
+        const RECT expected = drawnPlace(drawn, control, dpi);
         const RECT actual = placeInClient(hwnd);
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
@@ -175,10 +175,10 @@ TEST(Layout, BothWindowsLayThemselvesOutAgainWhenTheResolutionChanges) {
 
     for (int dpi : {144, 192, 96}) {
         SCOPED_TRACE(dpi);
-        changeResolution(main, DesignLayout::mainWindow(), dpi);
-        changeResolution(chest.handle(), DesignLayout::chestWindow(), dpi);
-        expectLaidOutAt(window.main.window, DesignLayout::mainWindow(), dpi);
-        expectLaidOutAt(chest, DesignLayout::chestWindow(), dpi);
+        changeResolution(main, ExpectedLayout::mainWindow(), dpi);
+        changeResolution(chest.handle(), ExpectedLayout::chestWindow(), dpi);
+        expectLaidOutAt(window.main.window, ExpectedLayout::mainWindow(), dpi);
+        expectLaidOutAt(chest, ExpectedLayout::chestWindow(), dpi);
 
         const SIZE small = iconSize(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_SMALL, 0)));
         EXPECT_EQ(small.cx, GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
@@ -203,8 +203,8 @@ TEST(Layout, EveryCaptionFitsItsBoxAt96And144And192Dpi) {
     for (int dpi : {96, 144, 192}) {
         ChestWindow window(makeSave(1, 50));
         Form2& chest = window.open();
-        changeResolution(window.main.window.handle(), DesignLayout::mainWindow(), dpi);
-        changeResolution(chest.handle(), DesignLayout::chestWindow(), dpi);
+        changeResolution(window.main.window.handle(), ExpectedLayout::mainWindow(), dpi);
+        changeResolution(chest.handle(), ExpectedLayout::chestWindow(), dpi);
         expectEveryTextFits(window.main.window, dpi);
         expectEveryTextFits(chest, dpi);
     }

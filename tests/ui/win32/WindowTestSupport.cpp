@@ -110,12 +110,12 @@ RECT placeInClient(HWND control) {
     return box;
 }
 
-RECT designPlace(const DesignLayout::Window& window, const DesignLayout::Control& control, int dpi) {
+RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi) {
     const auto pixels = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
     int left = pixels(control.left);
     int top = pixels(control.top);
     for (std::string container = control.container;;) {
-        const DesignLayout::Control* holder = nullptr;
+        const ExpectedLayout::Control* holder = nullptr;
         for (const auto& candidate : window.controls)
             if (candidate.name == container) holder = &candidate;
         if (!holder) break;

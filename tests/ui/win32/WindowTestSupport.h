@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "DesignLayout.h"
+#include "ExpectedLayout.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "TestSupport.h"
@@ -42,7 +42,7 @@ std::string focusedName(const DescribedWindow& window);
 RECT placeInClient(HWND control);
 // A control's place in the window as the drawing gives it: its place in its
 // container, moved by the containers that hold it, each converted to pixels.
-RECT designPlace(const DesignLayout::Window& window, const DesignLayout::Control& control, int dpi);
+RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi);
 
 // Runs an action inside the modal loop that the next step opens, once a
 // visible window of the class shows: "#32770" for the message box and the
