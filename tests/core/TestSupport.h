@@ -1,6 +1,6 @@
-// Shared pieces of the core tests: save files made in code, a temporary
-// folder, scripted dialogs that record every call, and a file access that
-// counts what reaches the file.
+// Shared pieces of the core tests: save files made in code (TestSaves.h), a
+// temporary folder, scripted dialogs that record every call, and a file
+// access that counts what reaches the file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,15 +16,7 @@
 #include "EditorState.h"
 #include "FileAccess.h"
 #include "SaveFileLayout.h"
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A valid save in which every opaque byte encodes its own offset, so a stray
-// or shifted write shows at once. The fields are set by the helpers below.
-Bytes makeSave(std::uint8_t character = 0, std::uint8_t health = 100);
-
-void setChestSlot(Bytes& save, int slot, std::uint8_t item, std::uint8_t count);
-void setInventorySlot(Bytes& save, int slot, std::uint8_t item, std::uint8_t count);
+#include "TestSaves.h"
 
 // The offsets Save may write for a save of this character.
 std::vector<bool> writableOffsets(std::uint8_t character);
