@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "Messages.h"
+#include "ExpectedTexts.h"
 #include "QtDialogs.h"
 #include "UiTestSupport.h"
 
@@ -72,7 +72,7 @@ FileDialogFolderTest::Load FileDialogFolderTest::openAndChoose(const QString& pa
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     });
-    const auto chosen = dialogs_.ChooseFile(Messages::kOpenTitle, Messages::kOpenFilter, "");
+    const auto chosen = dialogs_.ChooseFile(ExpectedTexts::kOpenTitle, ExpectedTexts::kOpenFilter, "");
     return {shown, chosen ? QString::fromStdString(*chosen) : QString()};
 }
 

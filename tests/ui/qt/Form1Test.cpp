@@ -12,50 +12,14 @@
 #include <QTest>
 
 #include "CatalogueTable.h"
+#include "ExpectedTexts.h"
 #include "Form2.h"
 #include "SaveFileLayout.h"
 #include "UiTestSupport.h"
+#include "WindowCases.h"
 
 using namespace SaveFileLayout;
-
-namespace {
-
-constexpr quint8 kChris = 0;
-constexpr quint8 kJill = 1;
-
-// Item codes used by the saves below.
-constexpr quint8 kKnife = 1;
-constexpr quint8 kBaretta = 2;
-constexpr quint8 kClips = 11;
-constexpr quint8 kInkRibbons = 47;
-constexpr quint8 kLighter = 48;
-constexpr quint8 kGreenHerb = 68;
-constexpr quint8 kBeyondCatalogue = 80;
-
-// A save with countable, count-less and empty rows in every slot in use.
-QByteArray inventorySave(quint8 character) {
-    QByteArray save = makeSave(character, 77, 12);
-    setInventorySlot(save, 0, kBaretta, 15);
-    setInventorySlot(save, 1, kKnife, 1);
-    setInventorySlot(save, 2, kEmptyItem, 0);
-    setInventorySlot(save, 3, kClips, 200);
-    setInventorySlot(save, 4, kGreenHerb, 1);
-    setInventorySlot(save, 5, kEmptyItem, 0);
-    // Read only for Jill; for Chris these bytes are never touched.
-    setInventorySlot(save, 6, kLighter, 1);
-    setInventorySlot(save, 7, kInkRibbons, 3);
-    setChestSlot(save, 1, kClips, 30);
-    setChestSlot(save, 2, kKnife, 1);
-    setChestSlot(save, 48, kInkRibbons, 5);
-    return save;
-}
-
-// The About text up to its last line, as the program passes it on: a line
-// break, the credit line, a line break and two more before the last line.
-const QString kAboutHead =
-    QStringLiteral("\rQuorvane 2.0 - item, health and chest editor for Resident Evil saves\r\r\r");
-
-}  // namespace
+using namespace WindowSaves;
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -107,7 +71,7 @@ void Form1Test::windowProperties() {
     QVERIFY((main.window.geometry().center() - screenCentre).manhattanLength() <= 2);
 
     QCOMPARE(QApplication::focusWidget(), main.button("LoadBut"));
-    QCOMPARE(main.health()->toolTip(), QStringLiteral("Controls Your Health"));
+    QCOMPARE(main.health()->toolTip(), QString::fromLatin1(ExpectedTexts::kHealthTooltip));
     for (QPushButton* button : main.window.findChildren<QPushButton*>()) {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
         QVERIFY2(!button->text().contains(QLatin1Char('&')), qPrintable(button->objectName()));
@@ -157,18 +121,8 @@ void Form1Test::focusOrder_data() {
     QTest::addColumn<std::optional<quint8>>("character");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("before a load Tab goes between Load and About only")
-        << std::optional<quint8>() << QStringList{"LoadBut", "AboutBut", "LoadBut"};
-    QTest::newRow("after a Chris load rows 6 and 7 and disabled count fields are passed over")
-        << std::optional<quint8>(kChris)
-        << QStringList{"LoadBut", "Health",   "Slot1_0", "Value1_0", "Slot1_1",  "Slot1_2",
-                       "Slot1_3", "Value1_3", "Slot1_4", "Slot1_5",  "ChestBut", "MaxBut",
-                       "UndoBut", "AboutBut", "SaveBut", "LoadBut"};
-    QTest::newRow("after a Jill load all eight rows take the focus")
-        << std::optional<quint8>(kJill)
-        << QStringList{"LoadBut",  "Health",  "Slot1_0",  "Value1_0", "Slot1_1", "Slot1_2",  "Slot1_3",
-                       "Value1_3", "Slot1_4", "Slot1_5",  "Slot1_6",  "Slot1_7", "Value1_7", "ChestBut",
-                       "MaxBut",   "UndoBut", "AboutBut", "SaveBut",  "LoadBut"};
+    for (const WindowCases::MainFocusCase& c : WindowCases::kMainFocusOrders)
+        QTest::newRow(c.name) << c.character << toQStringList(c.order);
 }
 
 void Form1Test::focusOrder() {
@@ -195,14 +149,13 @@ void Form1Test::loadShowsTheSave_data() {
     QTest::addColumn<QList<bool>>("countEnabled");
     QTest::addColumn<int>("rowsInUse");
 
-    QTest::newRow("a Chris save fills six rows and leaves rows 6 and 7 empty and disabled")
-        << kChris << 140 << QList<int>{kBaretta, kKnife, 0, kClips, kGreenHerb, 0, 0, 0}
-        << QStringList{"15", "1", "0", "200", "1", "0", "0", "0"}
-        << QList<bool>{true, false, false, true, false, false, false, false} << 6;
-    QTest::newRow("a Jill save fills all eight rows")
-        << kJill << 96 << QList<int>{kBaretta, kKnife, 0, kClips, kGreenHerb, 0, kLighter, kInkRibbons}
-        << QStringList{"15", "1", "0", "200", "1", "0", "1", "3"}
-        << QList<bool>{true, false, false, true, false, false, false, true} << 8;
+    for (const WindowCases::LoadCase& c : WindowCases::kLoads) {
+        QStringList counts;
+        for (const char* count : c.counts) counts.append(QString::fromLatin1(count));
+        QTest::newRow(c.name) << c.character << c.healthTop << QList<int>(c.items.begin(), c.items.end())
+                              << counts << QList<bool>(c.countEnabled.begin(), c.countEnabled.end())
+                              << c.rowsInUse;
+    }
 }
 
 void Form1Test::loadShowsTheSave() {
@@ -267,8 +220,8 @@ void Form1Test::editsThroughTheControlsReachTheFile() {
     QCOMPARE(main.health()->value(), 75);
 
     click(main.button("SaveBut"));
-    QByteArray expected = inventorySave(kChris);
-    setHealth(expected, 75);
+    Bytes expected = inventorySave(kChris);
+    expected[kHealthOffset] = 75;
     setInventorySlot(expected, 0, kBaretta, 9);
     setInventorySlot(expected, 1, kEmptyItem, 0);
     setInventorySlot(expected, 2, kBaretta, 42);
@@ -285,14 +238,7 @@ void Form1Test::maximizeThenUndo() {
     QCOMPARE(main.count(0)->text(), QStringLiteral("127"));
     QCOMPARE(main.count(1)->text(), QStringLiteral("1"));
     click(main.button("SaveBut"));
-    QByteArray maximized = inventorySave(kJill);
-    setHealth(maximized, 96);
-    setInventorySlot(maximized, 0, kBaretta, 127);
-    setInventorySlot(maximized, 3, kClips, 127);
-    setInventorySlot(maximized, 7, kInkRibbons, 127);
-    setChestSlot(maximized, 1, kClips, 127);
-    setChestSlot(maximized, 48, kInkRibbons, 127);
-    QCOMPARE(differences(save.bytes(), maximized), QString());
+    QCOMPARE(differences(save.bytes(), maximizedInventorySave(kJill)), QString());
 
     click(main.button("UndoBut"));
     QCOMPARE(main.health()->value(), 77);
@@ -303,15 +249,13 @@ void Form1Test::maximizeThenUndo() {
 
 void Form1Test::unknownItemAndHighHealthAreKept() {
     MainWindow main;
-    QByteArray original = inventorySave(kChris);
-    setHealth(original, 200);
-    setInventorySlot(original, 4, kBeyondCatalogue, 9);
+    const Bytes original = unknownItemSave();
     const SaveOnDisk save(original);
     main.load(save);
 
     QComboBox* list = main.list(4);
     QCOMPARE(list->currentIndex(), -1);
-    QCOMPARE(list->placeholderText(), QStringLiteral("Unknown item (code 80)"));
+    QCOMPARE(list->placeholderText(), QString::fromLatin1(ExpectedTexts::kUnknownItem80));
     QCOMPARE(list->count(), 76);
     QVERIFY(list->isEnabled());
     QCOMPARE(main.count(4)->text(), QStringLiteral("9"));
@@ -327,7 +271,7 @@ void Form1Test::unknownItemAndHighHealthAreKept() {
     QCOMPARE(list->currentIndex(), 75);
     QCOMPARE(main.count(4)->text(), QStringLiteral("1"));
     click(main.button("SaveBut"));
-    QByteArray expected = original;
+    Bytes expected = original;
     setInventorySlot(expected, 4, 75, 1);
     QCOMPARE(differences(save.bytes(), expected), QString());
 }
@@ -337,18 +281,9 @@ void Form1Test::countField_data() {
     QTest::addColumn<QString>("whileTyping");
     QTest::addColumn<QString>("afterLeaving");
 
-    QTest::newRow("a fourth character is refused") << "1234"
-                                                   << "123"
-                                                   << "123";
-    QTest::newRow("a count above the top becomes 127 when the field is left") << "200"
-                                                                              << "200"
-                                                                              << "127";
-    QTest::newRow("a text without a number becomes 1 when the field is left") << "ab"
-                                                                              << "ab"
-                                                                              << "1";
-    QTest::newRow("a count within the range stays as typed") << "007"
-                                                             << "007"
-                                                             << "007";
+    for (const WindowCases::CountCase& c : WindowCases::kCounts)
+        QTest::newRow(c.name) << QString::fromLatin1(c.typed) << QString::fromLatin1(c.whileTyping)
+                              << QString::fromLatin1(c.afterLeaving);
 }
 
 void Form1Test::countField() {
@@ -380,7 +315,7 @@ void Form1Test::countCheckRunsBeforeTheButtonsClick() {
     click(main.button("SaveBut"));
 
     QCOMPARE(shownWhenAsked, QStringLiteral("127"));
-    QByteArray expected = inventorySave(kChris);
+    Bytes expected = inventorySave(kChris);
     setInventorySlot(expected, 3, kClips, 127);
     QCOMPARE(differences(save.bytes(), expected), QString());
 }
@@ -392,23 +327,15 @@ void Form1Test::messages_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<bool>("fileUntouched");
 
-    const QString none = QStringLiteral("(none)");
-    QTest::newRow("About before any load names nobody")
-        << "about" << QStringList{kAboutHead + "Loaded Game of : Nobody"}
-        << QList<MessageButtons>{MessageButtons::Ok} << QStringList{"About"} << true;
-    QTest::newRow("About after a load names the character and saving number")
-        << "load, about" << QStringList{kAboutHead + "Loaded Game of : Jill - Saving No. 12"}
-        << QList<MessageButtons>{MessageButtons::Ok} << QStringList{"About"} << true;
-    QTest::newRow("a file of the wrong length is refused with the application title")
-        << "load short" << QStringList{"That not seemed like a Resident Evil Savegame !"}
-        << QList<MessageButtons>{MessageButtons::Ok} << QStringList{none} << true;
-    QTest::newRow("Save asks with the path alone, and Cancel writes nothing")
-        << "load, edit, save cancelled" << QStringList{"<path>"}
-        << QList<MessageButtons>{MessageButtons::OkCancel} << QStringList{"Save..."} << true;
-    QTest::newRow("a save to a file that is gone is reported")
-        << "load, remove, save" << QStringList{"<path>", "Could not save <path>: "}
-        << QList<MessageButtons>{MessageButtons::OkCancel, MessageButtons::Ok} << QStringList{"Save...", none}
-        << false;
+    for (const WindowCases::MessageCase& c : WindowCases::kMessages) {
+        QStringList texts, titles;
+        for (const std::string& text : c.texts) texts.append(QString::fromStdString(text));
+        for (const std::optional<std::string>& title : c.titles)
+            titles.append(title ? QString::fromStdString(*title) : QStringLiteral("(none)"));
+        QTest::newRow(c.name) << QString::fromStdString(c.scenario) << texts
+                              << QList<MessageButtons>(c.buttons.begin(), c.buttons.end()) << titles
+                              << c.fileUntouched;
+    }
 }
 
 void Form1Test::messages() {
@@ -419,12 +346,12 @@ void Form1Test::messages() {
     QFETCH(bool, fileUntouched);
 
     MainWindow main;
-    const QByteArray original = inventorySave(kJill);
+    const Bytes original = inventorySave(kJill);
     const SaveOnDisk save(original);
     const QString path = QString::fromStdString(save.path());
     if (scenario.startsWith(QLatin1String("load"))) {
-        QByteArray bytes = original;
-        if (scenario == QLatin1String("load short")) bytes.chop(1);
+        Bytes bytes = original;
+        if (scenario == QLatin1String("load short")) bytes.pop_back();
         const SaveOnDisk chosen(bytes);
         main.load(scenario == QLatin1String("load short") ? chosen : save);
     }
@@ -457,25 +384,26 @@ void Form1Test::messageBoxesAnsweredByKeyboard_data() {
     QTest::addColumn<bool>("written");
 
     const QMessageBox::StandardButtons okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    const QString saveTitle = QString::fromLatin1(ExpectedTexts::kSaveTitle);
     QTest::newRow("Escape on the Save question answers Cancel and nothing is written")
-        << "save" << Qt::Key_Escape << "Save..."
-        << "<path>" << okCancel << false;
+        << "save" << Qt::Key_Escape << saveTitle << "<path>" << okCancel << false;
     QTest::newRow("Enter on the Save question gives OK, the default button, and the save is written")
-        << "save" << Qt::Key_Return << "Save..."
-        << "<path>" << okCancel << true;
-    const QString notASave = QStringLiteral("That not seemed like a Resident Evil Savegame !");
+        << "save" << Qt::Key_Return << saveTitle << "<path>" << okCancel << true;
+    const QString applicationTitle = QString::fromLatin1(ExpectedTexts::kApplicationTitle);
+    const QString notASave = QString::fromLatin1(ExpectedTexts::kNotASave);
     QTest::newRow("Escape closes the rejection of a file that is no save")
-        << "not a save" << Qt::Key_Escape << "Quorvane 2.0" << notASave
+        << "not a save" << Qt::Key_Escape << applicationTitle << notASave
         << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
     QTest::newRow("Enter closes the rejection of a file that is no save")
-        << "not a save" << Qt::Key_Return << "Quorvane 2.0" << notASave
+        << "not a save" << Qt::Key_Return << applicationTitle << notASave
         << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
-    const QString about = QStringLiteral(
-        "\nQuorvane 2.0 - item, health and chest editor for Resident Evil saves\n\n\n"
-        "Loaded Game of : Chris - Saving No. 12");
-    QTest::newRow("Escape closes About") << "about" << Qt::Key_Escape << "About" << about
+    // The box shows each carriage return as a line break.
+    const QString aboutTitle = QString::fromLatin1(ExpectedTexts::kAboutTitle);
+    const QString about = QStringLiteral("\n%1\n\n\nLoaded Game of : Chris - Saving No. 12")
+                              .arg(QString::fromLatin1(ExpectedTexts::kAboutCredit));
+    QTest::newRow("Escape closes About") << "about" << Qt::Key_Escape << aboutTitle << about
                                          << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
-    QTest::newRow("Enter closes About") << "about" << Qt::Key_Return << "About" << about
+    QTest::newRow("Enter closes About") << "about" << Qt::Key_Return << aboutTitle << about
                                         << QMessageBox::StandardButtons(QMessageBox::Ok) << false;
 }
 
@@ -495,8 +423,8 @@ void Form1Test::messageBoxesAnsweredByKeyboard() {
     main.load(save);
     QVERIFY2(main.dialogs.messages.empty(), "the save loads without a message");
     click(main.button("MaxBut"));
-    QByteArray shortFile = inventorySave(kChris);
-    shortFile.chop(1);
+    Bytes shortFile = inventorySave(kChris);
+    shortFile.pop_back();
     const SaveOnDisk notASave(shortFile);
 
     QString seenTitle, seenText;
@@ -525,13 +453,8 @@ void Form1Test::messageBoxesAnsweredByKeyboard() {
     QCOMPARE(seenText, QString(text).replace(QStringLiteral("<path>"), QString::fromStdString(save.path())));
     QCOMPARE(seenButtons, buttons);
 
-    QByteArray maximized = inventorySave(kChris);
-    setHealth(maximized, 140);
-    setInventorySlot(maximized, 0, kBaretta, 127);
-    setInventorySlot(maximized, 3, kClips, 127);
-    setChestSlot(maximized, 1, kClips, 127);
-    setChestSlot(maximized, 48, kInkRibbons, 127);
-    QCOMPARE(differences(save.bytes(), written ? maximized : inventorySave(kChris)), QString());
+    QCOMPARE(differences(save.bytes(), written ? maximizedInventorySave(kChris) : inventorySave(kChris)),
+             QString());
     // The rejected file leaves the editor on the save it showed.
     QCOMPARE(main.health()->value(), 140);
     QCOMPARE(differences(notASave.bytes(), shortFile), QString());
@@ -569,7 +492,7 @@ void Form1Test::chestButtonOpensTheChestModally() {
     // Opening and closing at once normalises the first page: the count-less
     // Knife in slot 2 keeps 1, the Clips in slot 1 keep 30.
     click(main.button("SaveBut"));
-    QByteArray expected = inventorySave(kJill);
+    Bytes expected = inventorySave(kJill);
     for (int slot = 3; slot <= 8; ++slot) setChestSlot(expected, slot, kEmptyItem, 1);
     QCOMPARE(differences(save.bytes(), expected), QString());
 }

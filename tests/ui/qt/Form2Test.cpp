@@ -11,52 +11,20 @@
 #include <QTest>
 
 #include "CatalogueTable.h"
+#include "ExpectedTexts.h"
 #include "Form2.h"
 #include "SaveFileLayout.h"
 #include "UiTestSupport.h"
+#include "WindowCases.h"
 
 using namespace SaveFileLayout;
+using namespace WindowSaves;
 
 namespace {
 
-constexpr quint8 kJill = 1;
-constexpr quint8 kKnife = 1;
-constexpr quint8 kBaretta = 2;
-constexpr quint8 kClips = 11;
-constexpr quint8 kInkRibbons = 47;
-constexpr quint8 kBeyondCatalogue = 80;
-
-// Page 1 holds a countable item stored with count 0 and a count-less item
-// with count 5; page 2 a count above the top and an ordinary count; page 3
-// a code beyond the catalogue. Every other slot is Empty with count 0.
-QByteArray chestSave() {
-    QByteArray save = makeSave(kJill, 50);
-    setChestSlot(save, 1, kBaretta, 0);
-    setChestSlot(save, 3, kKnife, 5);
-    setChestSlot(save, 12, kClips, 200);
-    setChestSlot(save, 13, kInkRibbons, 90);
-    setChestSlot(save, 20, kBeyondCatalogue, 9);
-    return save;
-}
-
-// The chest as the opening fill leaves page 1: the stored 0 of a countable
-// item becomes 1, a count-less item stores 1.
-QByteArray afterOpening() {
-    QByteArray save = chestSave();
-    setChestSlot(save, 1, kBaretta, 1);
-    setChestSlot(save, 3, kKnife, 1);
-    return save;
-}
-
-// Every Empty slot of the page committed on closing stores count 1.
-void committedEmpty(QByteArray& save, int firstSlot, std::initializer_list<int> except = {}) {
-    for (int slot = firstSlot; slot < firstSlot + 8; ++slot)
-        if (std::find(except.begin(), except.end(), slot) == except.end()) setChestSlot(save, slot, 0, 1);
-}
-
 class ChestWindow {
 public:
-    explicit ChestWindow(const QByteArray& bytes) : save(bytes) { main.load(save); }
+    explicit ChestWindow(const Bytes& bytes) : save(bytes) { main.load(save); }
 
     // Opens the chest window over the active main window as "Items in
     // chest" does, without waiting; nullptr when either does not become
@@ -168,26 +136,8 @@ void Form2Test::focusOrder_data() {
     QTest::addColumn<QStringList>("paging");
     QTest::addColumn<QStringList>("order");
 
-    // Only countable items have count fields that take the focus: Baretta
-    // in slot 1, Clips and Ink Ribbons in slots 12 and 13.
-    QTest::newRow("on the first page as opened, Previous is passed over")
-        << QStringList{} << QStringList{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1", "ChestItemL_2",
-                                        "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5", "ChestItemL_6",
-                                        "ChestItemL_7", "NextBut",       "ChestItemL_0"};
-    QTest::newRow("on a middle page Previous comes before Next")
-        << QStringList{"NextBut"}
-        << QStringList{"NextBut",       "ChestItemL_0", "ChestItemL_1",  "ChestItemL_2", "ChestItemL_3",
-                       "ChestValueL_3", "ChestItemL_4", "ChestValueL_4", "ChestItemL_5", "ChestItemL_6",
-                       "ChestItemL_7",  "PrevBut",      "NextBut"};
-    QTest::newRow("paged to the last page, the focus is on Previous and Next is passed over")
-        << QStringList{"NextBut", "NextBut", "NextBut", "NextBut", "NextBut"}
-        << QStringList{"PrevBut",      "ChestItemL_0", "ChestItemL_1", "ChestItemL_2", "ChestItemL_3",
-                       "ChestItemL_4", "ChestItemL_5", "ChestItemL_6", "ChestItemL_7", "PrevBut"};
-    QTest::newRow("paged back to the first page, the focus is on Next and Previous is passed over")
-        << QStringList{"NextBut", "PrevBut"}
-        << QStringList{"NextBut",      "ChestItemL_0", "ChestValueL_0", "ChestItemL_1",
-                       "ChestItemL_2", "ChestItemL_3", "ChestItemL_4",  "ChestItemL_5",
-                       "ChestItemL_6", "ChestItemL_7", "NextBut"};
+    for (const WindowCases::ChestFocusCase& c : WindowCases::kChestFocusOrders)
+        QTest::newRow(c.name) << toQStringList(c.paging) << toQStringList(c.order);
 }
 
 void Form2Test::focusOrder() {
@@ -236,11 +186,8 @@ void Form2Test::paging() {
 
 void Form2Test::closing_data() {
     QTest::addColumn<QString>("route");
-    QTest::newRow("Escape in the count field being typed in") << "ChestValueL_3";
-    QTest::newRow("Escape in a list") << "ChestItemL_0";
-    QTest::newRow("Escape on Previous") << "PrevBut";
-    QTest::newRow("Escape on Next") << "NextBut";
-    QTest::newRow("the title bar's close") << "close";
+    for (const WindowCases::ChestClosingCase& c : WindowCases::kChestClosings)
+        QTest::newRow(c.name) << QString::fromLatin1(c.escapeIn ? c.escapeIn : "close");
     QTest::newRow("a rejection from code") << "reject";
 }
 
@@ -271,10 +218,7 @@ void Form2Test::closing() {
 
     // The page on display is committed: the typed count is stored, Empty
     // slots store 1.
-    QByteArray expected = afterOpening();
-    setChestSlot(expected, 12, kClips, 50);
-    committedEmpty(expected, 9, {12, 13});
-    QCOMPARE(differences(window.saved(), expected), QString());
+    QCOMPARE(differences(window.saved(), WindowCases::afterClosing()), QString());
 }
 
 void Form2Test::editingAndPaging() {
@@ -301,7 +245,7 @@ void Form2Test::editingAndPaging() {
     QVERIFY(pressOnFocus(Qt::Key_Escape));
     QCOMPARE(window.finished->count(), 1);
 
-    QByteArray expected = afterOpening();
+    Bytes expected = afterOpening();
     setChestSlot(expected, 1, kBaretta, 127);
     setChestSlot(expected, 6, kBaretta, 1);
     committedEmpty(expected, 1, {1, 3, 6});
@@ -317,13 +261,13 @@ void Form2Test::unknownItemIsKept() {
     QComboBox* list = window.list(3);
     QCOMPARE(window.caption(3)->text(), QStringLiteral("Item 20"));
     QCOMPARE(list->currentIndex(), -1);
-    QCOMPARE(list->placeholderText(), QStringLiteral("Unknown item (code 80)"));
+    QCOMPARE(list->placeholderText(), QString::fromLatin1(ExpectedTexts::kUnknownItem80));
     QCOMPARE(list->count(), 76);
     QCOMPARE(window.count(3)->text(), QStringLiteral("9"));
     QVERIFY(!window.count(3)->isEnabled());
 
     QVERIFY(pressOnFocus(Qt::Key_Escape));
-    QByteArray expected = afterOpening();
+    Bytes expected = afterOpening();
     committedEmpty(expected, 17, {20});
     QCOMPARE(differences(window.saved(), expected), QString());
 }

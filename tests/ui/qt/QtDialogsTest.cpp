@@ -13,15 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ExpectedTexts.h"
 #include "QtDialogs.h"
 #include "UiTestSupport.h"
 
-namespace {
-
-constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
-constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
-
-}  // namespace
+using ExpectedTexts::kOpenFilter;
+using ExpectedTexts::kOpenTitle;
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
@@ -42,10 +39,10 @@ void QtDialogsTest::messageBox_data() {
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<int>("answer");
 
-    const QString notASave = QStringLiteral("That not seemed like a Resident Evil Savegame !");
+    const QString notASave = QString::fromLatin1(ExpectedTexts::kNotASave);
     QTest::newRow("a message without a title shows the application title")
         << notASave << MessageButtons::Ok << std::optional<std::string>() << QMessageBox::Ok << notASave
-        << "Quorvane 2.0" << kAnswerOk;
+        << QString::fromLatin1(ExpectedTexts::kApplicationTitle) << kAnswerOk;
     QTest::newRow("carriage returns break the text into lines, two leave an empty one")
         << "\rcredit\r\r\rLoaded Game of : Nobody" << MessageButtons::Ok
         << std::optional<std::string>("About") << QMessageBox::Ok << "\ncredit\n\n\nLoaded Game of : Nobody"
@@ -145,7 +142,7 @@ void QtDialogsTest::fileDialogReturnsTheFullPath() {
     });
     const auto path = dialogs.ChooseFile(kOpenTitle, kOpenFilter, "");
 
-    QCOMPARE(seenTitle, QStringLiteral("Open Resident Evil Savegame"));
+    QCOMPARE(seenTitle, QString::fromLatin1(kOpenTitle));
     QCOMPARE(seenFilters, 1);
     QCOMPARE(seenFilter, QStringLiteral("Savedat?.dat"));
     QCOMPARE(seenName, QString());

@@ -40,8 +40,9 @@ constexpr quint8 kInventory[kInventorySlots] = {2, 1, 11, 0, kBeyondCatalogue, 4
 // a code beyond the catalogue.
 const std::map<int, quint8> kChestItems{{1, 48}, {2, 3}, {10, 47}, {20, kBeyondCatalogue}, {48, 68}};
 
-QByteArray readerSave() {
-    QByteArray save = makeSave(kJill, 70, 14);
+Bytes readerSave() {
+    Bytes save = makeSave(kJill, 70);
+    save[kSaveNumberOffset] = 14;
     for (int slot = 0; slot < kInventorySlots; ++slot) setInventorySlot(save, slot, kInventory[slot], 1);
     for (const auto& [slot, item] : kChestItems) setChestSlot(save, slot, item, 1);
     return save;

@@ -9,14 +9,16 @@
 #include <cstdio>
 
 #include "EditorFont.h"
+#include "SaveFileLayout.h"
 #include "UiTestSupport.h"
 
 namespace {
 
 // What screen_reader_test.py expects the rows to show; every other row
 // shows Empty.
-QByteArray readerSave() {
-    QByteArray save = makeSave(1, 70, 14);
+Bytes readerSave() {
+    Bytes save = makeSave(1, 70);
+    save[SaveFileLayout::kSaveNumberOffset] = 14;
     setInventorySlot(save, 0, 1, 1);    // Knife
     setInventorySlot(save, 1, 2, 15);   // Baretta
     setInventorySlot(save, 2, 11, 45);  // Clips for Baretta

@@ -13,8 +13,9 @@
 
 namespace {
 
-QByteArray exampleSave() {
-    QByteArray save = makeSave(1, 70, 14);
+Bytes exampleSave() {
+    Bytes save = makeSave(1, 70);
+    save[SaveFileLayout::kSaveNumberOffset] = 14;
     const int inventory[][2] = {{2, 15}, {11, 45}, {65, 1}, {68, 1}, {47, 3}, {48, 1}, {55, 1}, {0, 0}};
     for (int slot = 0; slot < SaveFileLayout::kInventorySlots; ++slot)
         setInventorySlot(save, slot, static_cast<quint8>(inventory[slot][0]),

@@ -15,38 +15,18 @@
 #include <QTimer>
 #include <utility>
 
-#include "SaveFileLayout.h"
-
-using namespace SaveFileLayout;
-
-QByteArray makeSave(quint8 character, quint8 health, quint8 saveNumber) {
-    QByteArray save(static_cast<qsizetype>(kFileSize), '\0');
-    for (qsizetype offset = 0; offset < save.size(); ++offset) save[offset] = static_cast<char>(offset % 251);
-    for (std::size_t k = 0; k < kSignatureBytes.size(); ++k)
-        save[static_cast<qsizetype>(kSignatureOffset + k)] = static_cast<char>(kSignatureBytes[k]);
-    save[static_cast<qsizetype>(kSaveNumberOffset)] = static_cast<char>(saveNumber);
-    save[static_cast<qsizetype>(kCharacterOffset)] = static_cast<char>(character);
-    setHealth(save, health);
-    for (int slot = 1; slot <= kChestSlots; ++slot) setChestSlot(save, slot, 0, 0);
-    for (int slot = 0; slot < kInventorySlots; ++slot) setInventorySlot(save, slot, 0, 0);
-    return save;
+QByteArray toQByteArray(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-void setChestSlot(QByteArray& save, int slot, quint8 item, quint8 count) {
-    save[static_cast<qsizetype>(chestItemOffset(slot))] = static_cast<char>(item);
-    save[static_cast<qsizetype>(chestValueOffset(slot))] = static_cast<char>(count);
+QStringList toQStringList(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts) list.append(QString::fromStdString(text));
+    return list;
 }
 
-void setInventorySlot(QByteArray& save, int slot, quint8 item, quint8 count) {
-    save[static_cast<qsizetype>(inventoryItemOffset(slot))] = static_cast<char>(item);
-    save[static_cast<qsizetype>(inventoryValueOffset(slot))] = static_cast<char>(count);
-}
-
-void setHealth(QByteArray& save, quint8 health) {
-    save[static_cast<qsizetype>(kHealthOffset)] = static_cast<char>(health);
-}
-
-QString differences(const QByteArray& actual, const QByteArray& expected) {
+QString differences(const QByteArray& actual, const Bytes& expectedBytes) {
+    const QByteArray expected = toQByteArray(expectedBytes);
     if (actual.size() != expected.size())
         return QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
     QStringList differing;
@@ -63,10 +43,10 @@ QString differences(const QByteArray& actual, const QByteArray& expected) {
     return differing.join(QStringLiteral("; ")) + QStringLiteral("; %1 bytes differ").arg(count);
 }
 
-SaveOnDisk::SaveOnDisk(const QByteArray& bytes, const QString& name) {
+SaveOnDisk::SaveOnDisk(const Bytes& bytes, const QString& name) {
     const QString path = QDir(folder_.path()).filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(toQByteArray(bytes)) != qsizetype(bytes.size()))
         qFatal("Cannot write %s", qPrintable(path));
     path_ = path.toStdString();
 }

@@ -1,11 +1,13 @@
-// Shared pieces of the window tests: save files made in code, a save file in
-// a temporary folder, scripted dialogs that record every call, helpers to
-// find a window's controls, to follow the focus and to act inside a modal
-// dialog, and the check of a window's layout against the one drawn.
+// Shared pieces of the window tests: save files made in code brought to Qt,
+// a save file in a temporary folder, scripted dialogs that record every
+// call, helpers to find a window's controls, to follow the focus and to act
+// inside a modal dialog, and the check of a window's layout against the one
+// drawn.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -16,33 +18,32 @@
 #include <string>
 #include <vector>
 
-#include "ExpectedLayout.h"
 #include "Dialogs.h"
+#include "ExpectedLayout.h"
 #include "FileAccess.h"
 #include "Form1.h"
 #include "QtDialogs.h"
+#include "TestSaves.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// A valid save in which every opaque byte encodes its own offset, so that a
-// stray or shifted write shows at once. Chest and inventory pairs start as
-// Empty with count 0.
-QByteArray makeSave(quint8 character, quint8 health, quint8 saveNumber = 7);
-void setChestSlot(QByteArray& save, int slot, quint8 item, quint8 count);
-void setInventorySlot(QByteArray& save, int slot, quint8 item, quint8 count);
-void setHealth(QByteArray& save, quint8 health);
+// Saves are made in code as Bytes (TestSaves.h), as in the tests of the
+// core and of the other edition; they meet Qt here.
+QByteArray toQByteArray(const Bytes& bytes);
+
+QStringList toQStringList(const std::vector<std::string>& texts);
 
 // How a file's bytes differ from the expected ones: the lengths, or the first
 // offsets that differ with their values; empty when they are the same.
-QString differences(const QByteArray& actual, const QByteArray& expected);
+QString differences(const QByteArray& actual, const Bytes& expected);
 
 // A save file in a temporary folder of its own.
 class SaveOnDisk {
 public:
-    explicit SaveOnDisk(const QByteArray& bytes, const QString& name = QStringLiteral("Savedat0.dat"));
+    explicit SaveOnDisk(const Bytes& bytes, const QString& name = QStringLiteral("Savedat0.dat"));
     const std::string& path() const { return path_; }
     // The file's bytes now, or none when it cannot be read.
     QByteArray bytes() const;
