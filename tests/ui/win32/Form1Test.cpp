@@ -7,53 +7,20 @@
 
 #include <algorithm>
 
+#include "ExpectedTexts.h"
 #include "ItemCatalogue.h"
 #include "ItemList.h"
-#include "Messages.h"
 #include "SaveFileLayout.h"
 #include "ScreenReaderService.h"
 #include "WideText.h"
+#include "WindowCases.h"
 #include "WindowTestSupport.h"
 #include "WindowsApi.h"
 
 using namespace SaveFileLayout;
+using namespace WindowSaves;
 
 namespace {
-
-constexpr std::uint8_t kChris = 0;
-constexpr std::uint8_t kJill = 1;
-
-constexpr std::uint8_t kKnife = 1;
-constexpr std::uint8_t kBaretta = 2;
-constexpr std::uint8_t kPumpgun = 3;
-constexpr std::uint8_t kClips = 11;
-constexpr std::uint8_t kInkRibbons = 47;
-constexpr std::uint8_t kLighter = 48;
-constexpr std::uint8_t kGreenHerb = 68;
-constexpr std::uint8_t kBeyondCatalogue = 80;
-
-// A save with countable, count-less and empty rows in every slot in use.
-Bytes inventorySave(std::uint8_t character) {
-    Bytes save = makeSave(character, 77);
-    save[kSaveNumberOffset] = 12;
-    setInventorySlot(save, 0, kBaretta, 15);
-    setInventorySlot(save, 1, kKnife, 1);
-    setInventorySlot(save, 2, kEmptyItem, 0);
-    setInventorySlot(save, 3, kClips, 200);
-    setInventorySlot(save, 4, kGreenHerb, 1);
-    setInventorySlot(save, 5, kEmptyItem, 0);
-    // Read only for Jill; for Chris these bytes are never touched.
-    setInventorySlot(save, 6, kLighter, 1);
-    setInventorySlot(save, 7, kInkRibbons, 3);
-    setChestSlot(save, 1, kClips, 30);
-    setChestSlot(save, 2, kKnife, 1);
-    setChestSlot(save, 48, kInkRibbons, 5);
-    return save;
-}
-
-std::string aboutText(const std::string& lastLine) {
-    return "\r" + std::string(Messages::kAboutCredit) + "\r\r\r" + lastLine;
-}
 
 std::wstring entryText(HWND list, int index) {
     std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
@@ -144,7 +111,7 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
     EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << toUtf8(controls);
 
     EXPECT_EQ(main.focused(), "LoadBut");
-    EXPECT_EQ(tooltipOf(window, main.get("Health")), L"Controls Your Health");
+    EXPECT_EQ(toUtf8(tooltipOf(window, main.get("Health"))), ExpectedTexts::kHealthTooltip);
     for (const char* name : {"LoadBut", "MaxBut", "UndoBut", "SaveBut", "AboutBut", "ChestBut"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(GetWindowLongPtrW(main.get(name), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON)
@@ -213,22 +180,19 @@ std::vector<std::string> drawnOrderOfEnabled(const MainWindow& main, bool backwa
 }
 
 TEST(Form1, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
-    const std::optional<std::uint8_t> cases[] = {std::nullopt, kChris, kJill};
-    for (const std::optional<std::uint8_t>& character : cases) {
-        SCOPED_TRACE(character ? (*character == kChris ? "after a Chris load" : "after a Jill load")
-                               : "before a load");
+    for (const WindowCases::MainFocusCase& c : WindowCases::kMainFocusOrders) {
+        SCOPED_TRACE(c.name);
         MainWindow main;
         std::optional<SaveOnDisk> save;
-        if (character) {
-            save.emplace(inventorySave(*character));
+        if (c.character) {
+            save.emplace(inventorySave(*c.character));
             main.load(*save);
         }
-        const std::vector<std::string> expected = drawnOrderOfEnabled(main);
         // Load, About and, once loaded, Health, the rows in use with their
         // countable items, Items in chest, Maximize, Undo and Save.
-        EXPECT_EQ(expected.size(), character ? (*character == kChris ? 16u : 19u) : 3u);
+        EXPECT_EQ(drawnOrderOfEnabled(main), c.order) << "the drawn order of the controls enabled now";
         EXPECT_EQ(main.focused(), "LoadBut");
-        EXPECT_EQ(tabThrough(main, expected.size()), expected);
+        EXPECT_EQ(tabThrough(main, c.order.size()), c.order);
     }
 }
 
@@ -241,42 +205,16 @@ TEST(Form1, ShiftTabGoesBackThroughTheSameOrder) {
     EXPECT_EQ(tabThrough(main, expected.size(), {VK_SHIFT}), expected);
 }
 
-struct LoadCase {
-    const char* name;
-    std::uint8_t character;
-    int healthTop;
-    std::array<int, 8> items;
-    std::array<const wchar_t*, 8> counts;
-    std::array<bool, 8> countEnabled;
-    int rowsInUse;
-};
-
 TEST(Form1, LoadShowsTheSaveAndAnUneditedSaveKeepsEveryByte) {
-    const LoadCase cases[] = {
-        {"a Chris save fills six rows and leaves rows 6 and 7 empty and disabled",
-         kChris,
-         140,
-         {kBaretta, kKnife, 0, kClips, kGreenHerb, 0, 0, 0},
-         {L"15", L"1", L"0", L"200", L"1", L"0", L"0", L"0"},
-         {true, false, false, true, false, false, false, false},
-         6},
-        {"a Jill save fills all eight rows",
-         kJill,
-         96,
-         {kBaretta, kKnife, 0, kClips, kGreenHerb, 0, kLighter, kInkRibbons},
-         {L"15", L"1", L"0", L"200", L"1", L"0", L"1", L"3"},
-         {true, false, false, true, false, false, false, true},
-         8},
-    };
-    for (const LoadCase& c : cases) {
+    for (const WindowCases::LoadCase& c : WindowCases::kLoads) {
         SCOPED_TRACE(c.name);
         MainWindow main;
         const SaveOnDisk save(inventorySave(c.character));
         main.load(save);
 
         ASSERT_EQ(main.dialogs.fileChoices.size(), 1u);
-        EXPECT_EQ(main.dialogs.fileChoices[0].title, "Open Resident Evil Savegame");
-        EXPECT_EQ(main.dialogs.fileChoices[0].filter, "Savedat?.dat|Savedat?.dat");
+        EXPECT_EQ(main.dialogs.fileChoices[0].title, ExpectedTexts::kOpenTitle);
+        EXPECT_EQ(main.dialogs.fileChoices[0].filter, ExpectedTexts::kOpenFilter);
         EXPECT_EQ(main.dialogs.fileChoices[0].initialName, "");
         const HWND health = main.get("Health");
         EXPECT_EQ(SendMessageW(health, TBM_GETRANGEMAX, 0, 0), c.healthTop);
@@ -286,7 +224,7 @@ TEST(Form1, LoadShowsTheSaveAndAnUneditedSaveKeepsEveryByte) {
             SCOPED_TRACE(row);
             EXPECT_EQ(selectionOf(main.list(row)), c.items[row]);
             EXPECT_EQ(IsWindowEnabled(main.list(row)) != FALSE, row < c.rowsInUse);
-            EXPECT_EQ(windowText(main.count(row)), c.counts[row]);
+            EXPECT_EQ(utf8Text(main.count(row)), c.counts[row]);
             EXPECT_EQ(IsWindowEnabled(main.count(row)) != FALSE, c.countEnabled[row]);
         }
         for (const char* name : {"MaxBut", "UndoBut", "SaveBut", "ChestBut"})
@@ -401,14 +339,7 @@ TEST(Form1, MaximizeThenUndo) {
     EXPECT_EQ(windowText(main.count(0)), L"127");
     EXPECT_EQ(windowText(main.count(1)), L"1");
     main.save();
-    Bytes maximized = inventorySave(kJill);
-    maximized[kHealthOffset] = 96;
-    setInventorySlot(maximized, 0, kBaretta, 127);
-    setInventorySlot(maximized, 3, kClips, 127);
-    setInventorySlot(maximized, 7, kInkRibbons, 127);
-    setChestSlot(maximized, 1, kClips, 127);
-    setChestSlot(maximized, 48, kInkRibbons, 127);
-    EXPECT_TRUE(sameBytes(save.bytes(), maximized));
+    EXPECT_TRUE(sameBytes(save.bytes(), maximizedInventorySave(kJill)));
 
     click(main.get("UndoBut"));
     EXPECT_EQ(SendMessageW(main.get("Health"), TBM_GETPOS, 0, 0), 77);
@@ -419,15 +350,13 @@ TEST(Form1, MaximizeThenUndo) {
 
 TEST(Form1, AnUnknownItemAndAHealthAboveTheTopAreKept) {
     MainWindow main;
-    Bytes original = inventorySave(kChris);
-    original[kHealthOffset] = 200;
-    setInventorySlot(original, 4, kBeyondCatalogue, 9);
+    const Bytes original = unknownItemSave();
     const SaveOnDisk save(original);
     main.load(save);
 
     const HWND list = main.list(4);
     EXPECT_EQ(selectionOf(list), -1);
-    EXPECT_EQ(selectionText(list, main.window.editor().row(4).item), L"Unknown item (code 80)");
+    EXPECT_EQ(toUtf8(selectionText(list, main.window.editor().row(4).item)), ExpectedTexts::kUnknownItem80);
     EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 76);
     EXPECT_TRUE(IsWindowEnabled(list));
     EXPECT_EQ(windowText(main.count(4)), L"9");
@@ -452,31 +381,18 @@ TEST(Form1, AnUnknownItemAndAHealthAboveTheTopAreKept) {
     EXPECT_TRUE(sameBytes(save.bytes(), expected));
 }
 
-struct CountCase {
-    const char* name;
-    const wchar_t* typed;
-    const wchar_t* whileTyping;
-    const wchar_t* afterLeaving;
-};
-
 TEST(Form1, CountFieldsTakeThreeCharactersAndAreCheckedWhenLeft) {
-    const CountCase cases[] = {
-        {"a fourth character is refused", L"1234", L"123", L"123"},
-        {"a count above the top becomes 127 when the field is left", L"200", L"200", L"127"},
-        {"a text without a number becomes 1 when the field is left", L"ab", L"ab", L"1"},
-        {"a count within the range stays as typed", L"007", L"007", L"007"},
-    };
-    for (const CountCase& c : cases) {
+    for (const WindowCases::CountCase& c : WindowCases::kCounts) {
         SCOPED_TRACE(c.name);
         MainWindow main;
         const SaveOnDisk save(inventorySave(kChris));
         main.load(save);
 
-        typeInto(main.count(0), c.typed);
-        EXPECT_EQ(windowText(main.count(0)), c.whileTyping);
+        typeInto(main.count(0), toWide(c.typed));
+        EXPECT_EQ(utf8Text(main.count(0)), c.whileTyping);
         pressKey(VK_TAB);
         EXPECT_EQ(main.focused(), "Slot1_1");
-        EXPECT_EQ(windowText(main.count(0)), c.afterLeaving);
+        EXPECT_EQ(utf8Text(main.count(0)), c.afterLeaving);
     }
 }
 
@@ -546,7 +462,7 @@ TEST(Form1, EnterOrSpaceOnAFocusedButtonPressesIt) {
         ASSERT_EQ(main.focused(), "AboutBut");
         pressKey(key);
         ASSERT_EQ(main.dialogs.messages.size(), 1u);
-        EXPECT_EQ(main.dialogs.messages[0].title, std::optional<std::string>("About"));
+        EXPECT_EQ(main.dialogs.messages[0].title, std::optional<std::string>(ExpectedTexts::kAboutTitle));
     }
 }
 
@@ -570,49 +486,8 @@ TEST(Form1, EnterInACountFieldAndEscapeDoNothing) {
     EXPECT_EQ(main.dialogs.fileChoices.size(), 1u);
 }
 
-struct MessageCase {
-    const char* name;
-    std::string scenario;
-    std::vector<std::string> texts;
-    std::vector<MessageButtons> buttons;
-    std::vector<std::optional<std::string>> titles;
-    bool fileUntouched;
-};
-
 TEST(Form1, AsksAndTellsThroughMessages) {
-    const MessageCase cases[] = {
-        {"About before any load names nobody",
-         "about",
-         {aboutText("Loaded Game of : Nobody")},
-         {MessageButtons::Ok},
-         {"About"},
-         true},
-        {"About after a load names the character and saving number",
-         "load, about",
-         {aboutText("Loaded Game of : Jill - Saving No. 12")},
-         {MessageButtons::Ok},
-         {"About"},
-         true},
-        {"a file of the wrong length is refused with the application title",
-         "load short",
-         {"That not seemed like a Resident Evil Savegame !"},
-         {MessageButtons::Ok},
-         {std::nullopt},
-         true},
-        {"Save asks with the path alone, and Cancel writes nothing",
-         "load, edit, save cancelled",
-         {"<path>"},
-         {MessageButtons::OkCancel},
-         {"Save..."},
-         true},
-        {"a save to a file that is gone is reported",
-         "load, remove, save",
-         {"<path>", "Could not save <path>: "},
-         {MessageButtons::OkCancel, MessageButtons::Ok},
-         {"Save...", std::nullopt},
-         false},
-    };
-    for (const MessageCase& c : cases) {
+    for (const WindowCases::MessageCase& c : WindowCases::kMessages) {
         SCOPED_TRACE(c.name);
         MainWindow main;
         const Bytes original = inventorySave(kJill);
@@ -729,8 +604,9 @@ TEST(Form1, NamesEachRowsListAndCountFieldForScreenReaders) {
             EXPECT_EQ(service.nameOf(main.count(row)), caption + L" count");
             // A list says the item it shows; one with a code it has no
             // entry for says what it draws in place of an entry.
-            EXPECT_EQ(service.valueOf(main.list(row)),
-                      row == 2 ? std::optional<std::wstring>(L"Unknown item (code 80)") : std::nullopt);
+            EXPECT_EQ(
+                service.valueOf(main.list(row)),
+                row == 2 ? std::optional<std::wstring>(toWide(ExpectedTexts::kUnknownItem80)) : std::nullopt);
         }
         click(main.list(2));
         pressKey(VK_HOME);

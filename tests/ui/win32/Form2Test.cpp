@@ -6,51 +6,20 @@
 
 #include <algorithm>
 
+#include "ExpectedTexts.h"
 #include "ItemCatalogue.h"
 #include "ItemList.h"
 #include "SaveFileLayout.h"
 #include "ScreenReaderService.h"
+#include "WideText.h"
+#include "WindowCases.h"
 #include "WindowTestSupport.h"
 #include "WindowsApi.h"
 
 using namespace SaveFileLayout;
+using namespace WindowSaves;
 
 namespace {
-
-constexpr std::uint8_t kJill = 1;
-constexpr std::uint8_t kKnife = 1;
-constexpr std::uint8_t kBaretta = 2;
-constexpr std::uint8_t kClips = 11;
-constexpr std::uint8_t kInkRibbons = 47;
-constexpr std::uint8_t kBeyondCatalogue = 80;
-
-// Page 1 holds a countable item stored with count 0 and a count-less item
-// with count 5; page 2 a count above the top and an ordinary count; page 3
-// a code beyond the catalogue. Every other slot is Empty with count 0.
-Bytes chestSave() {
-    Bytes save = makeSave(kJill, 50);
-    setChestSlot(save, 1, kBaretta, 0);
-    setChestSlot(save, 3, kKnife, 5);
-    setChestSlot(save, 12, kClips, 200);
-    setChestSlot(save, 13, kInkRibbons, 90);
-    setChestSlot(save, 20, kBeyondCatalogue, 9);
-    return save;
-}
-
-// The chest as the opening fill leaves page 1: the stored 0 of a countable
-// item becomes 1, a count-less item stores 1.
-Bytes afterOpening() {
-    Bytes save = chestSave();
-    setChestSlot(save, 1, kBaretta, 1);
-    setChestSlot(save, 3, kKnife, 1);
-    return save;
-}
-
-// Every Empty slot of the page committed on closing stores count 1.
-void committedEmpty(Bytes& save, int firstSlot, std::initializer_list<int> except = {}) {
-    for (int slot = firstSlot; slot < firstSlot + 8; ++slot)
-        if (std::find(except.begin(), except.end(), slot) == except.end()) setChestSlot(save, slot, 0, 1);
-}
 
 // Whether a move loop started: a timer that only a loop other than the
 // test's own can run, which ends the loop it finds itself in.
@@ -151,23 +120,35 @@ TEST(Form2, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
     }
 }
 
+// On every kind of page: the first as opened, a middle one, the last, and
+// the first again, paged by keyboard.
 TEST(Form2, TabFollowsTheDrawnOrderPassingOverDisabledControls) {
-    ChestWindow window(chestSave());
-    window.open();
+    for (const WindowCases::ChestFocusCase& c : WindowCases::kChestFocusOrders) {
+        SCOPED_TRACE(c.name);
+        ChestWindow window(chestSave());
+        window.open();
+        for (const std::string& name : c.paging) {
+            SetFocus(window.get(name));
+            pressKey(VK_SPACE);
+        }
 
-    // Only the countable item in row 0 has a count field that takes the
-    // focus; Previous is disabled on the first page.
-    std::vector<std::string> expected;
-    for (const std::string& name : ExpectedLayout::chestWindowTabOrder())
-        if (IsWindowEnabled(window.get(name))) expected.push_back(name);
-    expected.push_back(expected.front());
-    EXPECT_EQ(expected.size(), 11u);
-    std::vector<std::string> visited{window.focused()};
-    while (visited.size() < expected.size()) {
-        pressKey(VK_TAB);
-        visited.push_back(window.focused());
+        // The drawn order of the controls enabled now, from the focused one.
+        std::vector<std::string> drawn;
+        for (const std::string& name : ExpectedLayout::chestWindowTabOrder())
+            if (IsWindowEnabled(window.get(name))) drawn.push_back(name);
+        const auto focused = std::find(drawn.begin(), drawn.end(), window.focused());
+        ASSERT_NE(focused, drawn.end()) << window.focused() << " has the focus";
+        std::rotate(drawn.begin(), focused, drawn.end());
+        drawn.push_back(drawn.front());
+        EXPECT_EQ(drawn, c.order) << "the drawn order of the controls enabled now";
+
+        std::vector<std::string> visited{window.focused()};
+        while (visited.size() < c.order.size()) {
+            pressKey(VK_TAB);
+            visited.push_back(window.focused());
+        }
+        EXPECT_EQ(visited, c.order);
     }
-    EXPECT_EQ(visited, expected);
 }
 
 TEST(Form2, PagesThroughTheChestAndMovesTheFocusAtEachEnd) {
@@ -215,29 +196,36 @@ TEST(Form2, PagesThroughTheChestAndMovesTheFocusAtEachEnd) {
     EXPECT_FALSE(IsWindowEnabled(window.get("PrevBut")));
 }
 
+namespace {
+
+// Of this file alone: the main window's tests have a CloseCase of another kind.
 struct CloseCase {
     const char* name;
     std::function<void(ChestWindow&)> close;
 };
 
+// A way of closing that both editions have, taken as a user of Windows
+// takes it.
+void closeTheSharedWay(const WindowCases::ChestClosingCase& way, ChestWindow& window) {
+    if (way.escapeIn) {
+        SetFocus(window.get(way.escapeIn));
+        pressKey(VK_ESCAPE);
+    } else {
+        SendMessageW(window.chest->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+}
+
+}  // namespace
+
 TEST(Form2, EveryWayOfClosingCommitsThePageOnDisplay) {
-    const auto escapeIn = [](const char* control) {
-        return [control](ChestWindow& window) {
-            SetFocus(window.get(control));
-            pressKey(VK_ESCAPE);
-        };
-    };
-    const CloseCase cases[] = {
-        {"Escape in the count field being typed in", [](ChestWindow&) { pressKey(VK_ESCAPE); }},
-        {"Escape in a list", escapeIn("ChestItemL_0")},
-        {"Escape on Previous", escapeIn("PrevBut")},
-        {"Escape on Next", escapeIn("NextBut")},
-        {"the title bar's close",
-         [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"Alt+F4", [](ChestWindow&) { pressKey(VK_F4, {VK_MENU}); }},
-        {"WM_CLOSE", [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_CLOSE, 0, 0); }},
-        {"the window's end", [](ChestWindow& window) { window.chest.reset(); }},
-    };
+    std::vector<CloseCase> cases;
+    for (const WindowCases::ChestClosingCase& way : WindowCases::kChestClosings)
+        cases.push_back({way.name, [&way](ChestWindow& window) { closeTheSharedWay(way, window); }});
+    // And the ways of Windows alone.
+    cases.push_back({"Alt+F4", [](ChestWindow&) { pressKey(VK_F4, {VK_MENU}); }});
+    cases.push_back(
+        {"WM_CLOSE", [](ChestWindow& window) { SendMessageW(window.chest->handle(), WM_CLOSE, 0, 0); }});
+    cases.push_back({"the window's end", [](ChestWindow& window) { window.chest.reset(); }});
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         ChestWindow window(chestSave());
@@ -269,10 +257,7 @@ TEST(Form2, EveryWayOfClosingCommitsThePageOnDisplay) {
 
         // The page on display is committed: the typed count is stored,
         // Empty slots store 1.
-        Bytes expected = afterOpening();
-        setChestSlot(expected, 12, kClips, 50);
-        committedEmpty(expected, 9, {12, 13});
-        EXPECT_TRUE(sameBytes(window.saved(), expected));
+        EXPECT_TRUE(sameBytes(window.saved(), WindowCases::afterClosing()));
     }
 }
 
@@ -341,8 +326,8 @@ TEST(Form2, AnUnknownItemIsKept) {
     const HWND list = window.list(3);
     EXPECT_EQ(utf8Text(window.caption(3)), "Item 20");
     EXPECT_EQ(selectionOf(list), -1);
-    EXPECT_EQ(selectionText(list, window.chest->page().row(3).item), L"Unknown item (code 80)");
-    EXPECT_EQ(service.valueOf(list), L"Unknown item (code 80)");
+    EXPECT_EQ(toUtf8(selectionText(list, window.chest->page().row(3).item)), ExpectedTexts::kUnknownItem80);
+    EXPECT_EQ(service.valueOf(list), toWide(ExpectedTexts::kUnknownItem80));
     EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 76);
     EXPECT_EQ(windowText(window.count(3)), L"9");
     EXPECT_FALSE(IsWindowEnabled(window.count(3)));

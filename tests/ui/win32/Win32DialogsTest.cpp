@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "Messages.h"
+#include "ExpectedTexts.h"
 #include "WideText.h"
 #include "Win32Dialogs.h"
 #include "WindowTestSupport.h"
@@ -91,12 +91,12 @@ struct BoxCase {
 TEST(Win32Dialogs, TheMessageBoxShowsTheTextTitleAndButtonsAndAnswers) {
     const BoxCase cases[] = {
         {"a message without a title shows the application title",
-         "That not seemed like a Resident Evil Savegame !",
+         ExpectedTexts::kNotASave,
          MessageButtons::Ok,
          std::nullopt,
          VK_RETURN,
-         L"That not seemed like a Resident Evil Savegame !",
-         L"Quorvane 2.0",
+         toWide(ExpectedTexts::kNotASave),
+         toWide(ExpectedTexts::kApplicationTitle),
          {IDOK},
          kAnswerOk},
         {"an empty title is no title",
@@ -231,10 +231,10 @@ TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
         pressKey(VK_RETURN);
     });
     const std::optional<std::string> path =
-        dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
+        dialogs.ChooseFile(ExpectedTexts::kOpenTitle, ExpectedTexts::kOpenFilter, "");
 
     ASSERT_TRUE(whenShown.ran());
-    EXPECT_EQ(title, L"Open Resident Evil Savegame");
+    EXPECT_EQ(toUtf8(title), ExpectedTexts::kOpenTitle);
     EXPECT_EQ(owner, main.window.handle());
     EXPECT_EQ(filters, 1);
     EXPECT_EQ(filter, L"Savedat?.dat");
@@ -251,7 +251,6 @@ TEST(Win32Dialogs, CancelInTheFileDialogIsNoPath) {
     MainWindow main;
     Win32Dialogs dialogs(main.window.handle());
     const WhenShown whenShown(L"#32770", [](HWND) { pressKey(VK_ESCAPE); });
-    EXPECT_EQ(dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", ""),
-              std::nullopt);
+    EXPECT_EQ(dialogs.ChooseFile(ExpectedTexts::kOpenTitle, ExpectedTexts::kOpenFilter, ""), std::nullopt);
     EXPECT_TRUE(whenShown.ran());
 }
