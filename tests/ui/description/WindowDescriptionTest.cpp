@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "DesignLayout.h"
+#include "ExpectedLayout.h"
 #include "WindowDescription.h"
 
 using namespace WindowDescription;
@@ -15,12 +15,12 @@ std::string containerName(const Description& window, const ControlDescription& c
     return control.container.empty() ? window.name : control.container;
 }
 
-void expectSameControls(const Description& window, const DesignLayout::Window& design) {
-    EXPECT_EQ(window.caption, design.caption);
-    EXPECT_EQ(window.clientWidth, design.clientWidth);
-    EXPECT_EQ(window.clientHeight, design.clientHeight);
-    ASSERT_EQ(window.controls.size(), design.controls.size());
-    for (const DesignLayout::Control& expected : design.controls) {
+void expectSameControls(const Description& window, const ExpectedLayout::Window& drawn) {
+    EXPECT_EQ(window.caption, drawn.caption);
+    EXPECT_EQ(window.clientWidth, drawn.clientWidth);
+    EXPECT_EQ(window.clientHeight, drawn.clientHeight);
+    ASSERT_EQ(window.controls.size(), drawn.controls.size());
+    for (const ExpectedLayout::Control& expected : drawn.controls) {
         SCOPED_TRACE(expected.name);
         const ControlDescription* control = window.find(expected.name);
         ASSERT_NE(control, nullptr);
@@ -63,21 +63,21 @@ TEST(TwipsToPixels, RoundsToTheNearestPixelAtEveryResolution) {
 
 TEST(WindowDescription, MainWindowIsAsDrawn) {
     const Description& window = form1();
-    expectSameControls(window, DesignLayout::mainWindow());
+    expectSameControls(window, ExpectedLayout::mainWindow());
     EXPECT_TRUE(window.minimizeButton);
     EXPECT_FALSE(window.maximizeButton);
     EXPECT_TRUE(window.inTaskBar);
-    EXPECT_EQ(names(window.tabOrder()), DesignLayout::mainWindowTabOrder());
+    EXPECT_EQ(names(window.tabOrder()), ExpectedLayout::mainWindowTabOrder());
 }
 
 TEST(WindowDescription, ChestWindowIsAsDrawn) {
     const Description& window = form2();
-    expectSameControls(window, DesignLayout::chestWindow());
+    expectSameControls(window, ExpectedLayout::chestWindow());
     EXPECT_FALSE(window.minimizeButton);
     EXPECT_FALSE(window.maximizeButton);
     EXPECT_FALSE(window.inTaskBar);
     EXPECT_FALSE(window.movableByUser);
-    EXPECT_EQ(names(window.tabOrder()), DesignLayout::chestWindowTabOrder());
+    EXPECT_EQ(names(window.tabOrder()), ExpectedLayout::chestWindowTabOrder());
 }
 
 TEST(WindowDescription, ChestRowsFormOneGridInTheWindow) {

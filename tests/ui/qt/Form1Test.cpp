@@ -142,7 +142,7 @@ void Form1Test::startUpState() {
     QCOMPARE(main.dialogs.fileChoices, 0);
 }
 
-void Form1Test::layout_data() { addLayoutRows(DesignLayout::mainWindow(), QStringLiteral("Form1")); }
+void Form1Test::layout_data() { addLayoutRows(ExpectedLayout::mainWindow(), QStringLiteral("Form1")); }
 
 // One window serves all the rows, which only look at it.
 void Form1Test::layout() {

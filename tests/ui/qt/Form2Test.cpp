@@ -152,7 +152,7 @@ void Form2Test::windowProperties() {
         QVERIFY2(!window.main.get(QString::fromLatin1(name))->isEnabled(), name);
 }
 
-void Form2Test::layout_data() { addLayoutRows(DesignLayout::chestWindow(), QStringLiteral("Form2")); }
+void Form2Test::layout_data() { addLayoutRows(ExpectedLayout::chestWindow(), QStringLiteral("Form2")); }
 
 // One window serves all the rows, which only look at it.
 void Form2Test::layout() {

@@ -148,7 +148,7 @@ QStringList walkFocus(int presses) {
     return visited;
 }
 
-void addLayoutRows(const DesignLayout::Window& layout, const QString& windowName) {
+void addLayoutRows(const ExpectedLayout::Window& layout, const QString& windowName) {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("twips");
@@ -157,7 +157,7 @@ void addLayoutRows(const DesignLayout::Window& layout, const QString& windowName
     QTest::newRow(qPrintable(windowName))
         << windowName << QString() << QRect(0, 0, layout.clientWidth, layout.clientHeight)
         << QString::fromStdString(layout.caption);
-    for (const DesignLayout::Control& c : layout.controls)
+    for (const ExpectedLayout::Control& c : layout.controls)
         QTest::newRow(c.name.c_str())
             << QString::fromStdString(c.name) << QString::fromStdString(c.container)
             << QRect(c.left, c.top, c.width, c.height) << QString::fromStdString(c.caption);

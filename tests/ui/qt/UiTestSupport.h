@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignLayout.h"
+#include "ExpectedLayout.h"
 #include "Dialogs.h"
 #include "FileAccess.h"
 #include "Form1.h"
@@ -124,7 +124,7 @@ QStringList walkFocus(int presses);
 
 // The rows of a window's layout test, one for the window and one for each
 // control as drawn: columns name, container, twips and caption.
-void addLayoutRows(const DesignLayout::Window& layout, const QString& windowName);
+void addLayoutRows(const ExpectedLayout::Window& layout, const QString& windowName);
 
 // Checks the row's control in the window: its container, its place in
 // pixels of the screen's logical resolution, and its caption. The check runs

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace DesignLayout {
+namespace ExpectedLayout {
 
 struct Control {
     std::string name;  // "Slot1_0" for Slot1(0)
@@ -95,4 +95,4 @@ inline std::vector<std::string> chestWindowTabOrder() {
     return order;
 }
 
-}  // namespace DesignLayout
+}  // namespace ExpectedLayout

@@ -1,0 +1,257 @@
+// The Windows message box and file-open dialog themselves, shown for real
+// and answered from inside their own loops with the keys a user presses:
+// their titles, texts, buttons, owners and answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Messages.h"
+#include "WideText.h"
+#include "Win32Dialogs.h"
+#include "WindowTestSupport.h"
+#include "WindowsApi.h"
+
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;
+
+// The ids of the buttons a dialog shows.
+std::set<int> buttonsOf(HWND dialog) {
+    std::set<int> ids;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32]{};
+        GetClassNameW(child, name, 32);
+        const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+        if (std::wstring(name) == WC_BUTTONW && IsWindowVisible(child) &&
+            (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+            ids.insert(GetDlgCtrlID(child));
+    }
+    return ids;
+}
+
+// The first control of a class within a dialog, at any depth.
+HWND findChild(HWND dialog, const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        HWND found = nullptr;
+    } search{className};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            wchar_t name[64]{};
+            GetClassNameW(child, name, 64);
+            if (std::wstring(name) == search.className) search.found = child;
+            return search.found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::set<std::wstring> listedFiles(HWND dialog) {
+    std::set<std::wstring> names;
+    const HWND view = findChild(dialog, WC_LISTVIEWW);
+    if (!view) return names;
+    const int count = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+    for (int k = 0; k < count; ++k) {
+        wchar_t text[MAX_PATH]{};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        SendMessageW(view, LVM_GETITEMTEXTW, k, reinterpret_cast<LPARAM>(&item));
+        names.insert(text);
+    }
+    return names;
+}
+
+void createFile(const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << "x"; }
+
+std::wstring currentFolder() {
+    std::wstring folder(MAX_PATH * 4, L'\0');
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return folder;
+}
+
+struct BoxCase {
+    const char* name;
+    std::string text;
+    MessageButtons buttons;
+    std::optional<std::string> title;
+    WORD key;
+    std::wstring shownText;
+    std::wstring shownTitle;
+    std::set<int> shownButtons;
+    int answer;
+};
+
+}  // namespace
+
+TEST(Win32Dialogs, TheMessageBoxShowsTheTextTitleAndButtonsAndAnswers) {
+    const BoxCase cases[] = {
+        {"a message without a title shows the application title",
+         "That not seemed like a Resident Evil Savegame !",
+         MessageButtons::Ok,
+         std::nullopt,
+         VK_RETURN,
+         L"That not seemed like a Resident Evil Savegame !",
+         L"Quorvane 2.0",
+         {IDOK},
+         kAnswerOk},
+        {"an empty title is no title",
+         "text",
+         MessageButtons::Ok,
+         std::string(),
+         VK_RETURN,
+         L"text",
+         L"Quorvane 2.0",
+         {IDOK},
+         kAnswerOk},
+        {"carriage returns break the text into lines, two leave an empty one",
+         "\rcredit\r\r\rLoaded Game of : Nobody",
+         MessageButtons::Ok,
+         std::string("About"),
+         VK_RETURN,
+         L"\r\ncredit\r\n\r\n\r\nLoaded Game of : Nobody",
+         L"About",
+         {IDOK},
+         kAnswerOk},
+        {"Escape on a box with OK alone answers OK",
+         "text",
+         MessageButtons::Ok,
+         std::string("About"),
+         VK_ESCAPE,
+         L"text",
+         L"About",
+         {IDOK},
+         kAnswerOk},
+        {"Enter on OK and Cancel answers OK",
+         "C:\\Spielst\xc3\xa4nde\\Savedat0.dat",
+         MessageButtons::OkCancel,
+         std::string("Save..."),
+         VK_RETURN,
+         L"C:\\Spielst\u00e4nde\\Savedat0.dat",
+         L"Save...",
+         {IDOK, IDCANCEL},
+         kAnswerOk},
+        {"Escape on OK and Cancel answers Cancel, 2",
+         "C:\\Savedat0.dat",
+         MessageButtons::OkCancel,
+         std::string("Save..."),
+         VK_ESCAPE,
+         L"C:\\Savedat0.dat",
+         L"Save...",
+         {IDOK, IDCANCEL},
+         kAnswerCancel},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow main;
+        Win32Dialogs dialogs(main.window.handle());
+
+        std::wstring title, text;
+        std::set<int> buttons;
+        HWND owner = nullptr;
+        bool ownerEnabled = true;
+        const WhenShown whenShown(L"#32770", [&](HWND box) {
+            title = windowText(box);
+            text = windowText(GetDlgItem(box, kMessageTextId));
+            buttons = buttonsOf(box);
+            owner = GetWindow(box, GW_OWNER);
+            ownerEnabled = IsWindowEnabled(main.window.handle()) != FALSE;
+            pressKey(c.key);
+        });
+        const int answer = dialogs.ShowMessage(c.text, c.buttons, c.title);
+
+        ASSERT_TRUE(whenShown.ran());
+        EXPECT_EQ(title, c.shownTitle);
+        EXPECT_EQ(text, c.shownText);
+        EXPECT_EQ(buttons, c.shownButtons);
+        EXPECT_EQ(owner, main.window.handle());
+        EXPECT_FALSE(ownerEnabled) << "the window waits for the answer";
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// A message asked for while the chest window is open belongs to the chest
+// window; closing it must not enable the main window under the chest.
+TEST(Win32Dialogs, TheMessageBoxBelongsToTheWindowInFront) {
+    ChestWindow window(makeSave(1, 50));
+    Form2& chest = window.open();
+    Win32Dialogs dialogs(window.main.window.handle());
+
+    HWND owner = nullptr;
+    const WhenShown whenShown(L"#32770", [&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        pressKey(VK_RETURN);
+    });
+    dialogs.ShowMessage("text", MessageButtons::Ok, std::nullopt);
+
+    EXPECT_EQ(owner, chest.handle());
+    EXPECT_TRUE(IsWindowEnabled(chest.handle()));
+    EXPECT_FALSE(IsWindowEnabled(window.main.window.handle()));
+}
+
+TEST(Win32Dialogs, TheFileDialogListsTheSavesAndReturnsTheFullPath) {
+    TempDir root;
+    const std::filesystem::path folder = root.path() / L"Spielst\u00e4nde \u00f1";
+    const std::filesystem::path other = root.path() / L"other";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(other);
+    for (const wchar_t* name :
+         {L"Savedat0.dat", L"SAVEDAT1.DAT", L"savedat2.dat", L"Savedat10.dat", L"notes.txt"})
+        createFile(folder / name);
+    createFile(other / L"SAVEDAT3.DAT");
+    const std::filesystem::path chosen = other / L"SAVEDAT3.DAT";
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    const std::wstring startFolder = currentFolder();
+
+    MainWindow main;
+    Win32Dialogs dialogs(main.window.handle());
+    std::wstring title, filter, name;
+    int filters = 0;
+    std::set<std::wstring> listed;
+    HWND owner = nullptr;
+    const WhenShown whenShown(L"#32770", [&](HWND dialog) {
+        title = windowText(dialog);
+        owner = GetWindow(dialog, GW_OWNER);
+        const HWND types = GetDlgItem(dialog, cmb1);
+        filters = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
+        filter = windowText(types);
+        const HWND nameField =
+            GetDlgItem(dialog, edt1) ? GetDlgItem(dialog, edt1) : GetDlgItem(dialog, cmb13);
+        name = windowText(nameField);
+        listed = listedFiles(dialog);
+        // To the other folder first, as a user browses, then the file there.
+        SetFocus(nameField);
+        SetWindowTextW(nameField, other.c_str());
+        pressKey(VK_RETURN);
+        SetWindowTextW(nameField, chosen.filename().c_str());
+        pressKey(VK_RETURN);
+    });
+    const std::optional<std::string> path =
+        dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
+
+    ASSERT_TRUE(whenShown.ran());
+    EXPECT_EQ(title, L"Open Resident Evil Savegame");
+    EXPECT_EQ(owner, main.window.handle());
+    EXPECT_EQ(filters, 1);
+    EXPECT_EQ(filter, L"Savedat?.dat");
+    EXPECT_EQ(name, L"");
+    // Any letter case; one character in the place of the "?".
+    EXPECT_EQ(listed, (std::set<std::wstring>{L"Savedat0.dat", L"SAVEDAT1.DAT", L"savedat2.dat"}));
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, toUtf8(chosen.wstring()));
+    EXPECT_EQ(currentFolder(), startFolder) << "the dialog changed the process's current folder";
+    SetCurrentDirectoryW(root.path().parent_path().c_str());
+}
+
+TEST(Win32Dialogs, CancelInTheFileDialogIsNoPath) {
+    MainWindow main;
+    Win32Dialogs dialogs(main.window.handle());
+    const WhenShown whenShown(L"#32770", [](HWND) { pressKey(VK_ESCAPE); });
+    EXPECT_EQ(dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", ""),
+              std::nullopt);
+    EXPECT_TRUE(whenShown.ran());
+}

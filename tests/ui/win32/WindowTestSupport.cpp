@@ -1,0 +1,239 @@
+#include "WindowTestSupport.h"
+
+#include <utility>
+#include <vector>
+
+#include "FileAccess.h"
+#include "MessageLoop.h"
+#include "WideText.h"
+
+namespace {
+
+std::optional<int> quitRequest;
+
+}  // namespace
+
+void pumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quitRequest = static_cast<int>(message.wParam);
+            continue;
+        }
+        dispatchMessage(message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr, message);
+    }
+}
+
+std::optional<int> takeQuitRequest() {
+    pumpMessages();
+    return std::exchange(quitRequest, std::nullopt);
+}
+
+namespace {
+
+INPUT keyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pumpMessages();
+}
+
+}  // namespace
+
+void pressKey(WORD key, std::initializer_list<WORD> modifiers) {
+    std::vector<INPUT> inputs;
+    for (WORD modifier : modifiers) inputs.push_back(keyInput(modifier, false));
+    inputs.push_back(keyInput(key, false));
+    inputs.push_back(keyInput(key, true));
+    for (WORD modifier : modifiers) inputs.push_back(keyInput(modifier, true));
+    send(inputs);
+}
+
+void typeText(const std::wstring& text) {
+    for (wchar_t character : text) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wScan = character;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        send({down, up});
+    }
+}
+
+void click(HWND control) {
+    RECT box{};
+    GetWindowRect(control, &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    INPUT down{};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    INPUT up = down;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    send({down, up});
+}
+
+void typeInto(HWND field, const std::wstring& text) {
+    click(field);
+    pressKey(VK_HOME);
+    pressKey(VK_END, {VK_SHIFT});
+    typeText(text);
+}
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string utf8Text(HWND window) { return toUtf8(windowText(window)); }
+
+int selectionOf(HWND list) { return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+
+std::string objectNameOf(const DescribedWindow& window, HWND control) {
+    const auto* described = window.describe(control);
+    return described ? described->objectName() : "";
+}
+
+std::string focusedName(const DescribedWindow& window) { return objectNameOf(window, GetFocus()); }
+
+RECT placeInClient(HWND control) {
+    RECT box{};
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi) {
+    const auto pixels = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+    int left = pixels(control.left);
+    int top = pixels(control.top);
+    for (std::string container = control.container;;) {
+        const ExpectedLayout::Control* holder = nullptr;
+        for (const auto& candidate : window.controls)
+            if (candidate.name == container) holder = &candidate;
+        if (!holder) break;
+        left += pixels(holder->left);
+        top += pixels(holder->top);
+        container = holder->container;
+    }
+    return {left, top, left + pixels(control.width), top + pixels(control.height)};
+}
+
+namespace {
+
+struct Pending {
+    std::wstring windowClass;
+    std::function<void(HWND)> action;
+    bool closeAfterwards = true;
+    UINT_PTR timer = 0;
+    bool ran = false;
+};
+Pending* pending = nullptr;
+
+HWND findShown(const std::wstring& windowClass) {
+    struct Search {
+        const std::wstring& windowClass;
+        HWND found = nullptr;
+    } search{windowClass};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            wchar_t name[64]{};
+            GetClassNameW(window, name, 64);
+            if (search.windowClass == name && IsWindowVisible(window)) {
+                search.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void CALLBACK whenShownTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!pending || pending->ran) return;
+    const HWND shown = findShown(pending->windowClass);
+    if (!shown) return;
+    pending->ran = true;
+    KillTimer(nullptr, pending->timer);
+    pending->action(shown);
+    if (!pending->closeAfterwards || !IsWindow(shown) || !IsWindowVisible(shown)) return;
+    if (pending->windowClass == L"#32770")
+        PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    else
+        SendMessageW(shown, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+WhenShown::WhenShown(const wchar_t* windowClass, std::function<void(HWND)> action, bool closeAfterwards) {
+    pending = new Pending{windowClass, std::move(action), closeAfterwards};
+    pending->timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, whenShownTick);
+}
+
+WhenShown::~WhenShown() {
+    KillTimer(nullptr, pending->timer);
+    delete pending;
+    pending = nullptr;
+}
+
+bool WhenShown::ran() const { return pending && pending->ran; }
+
+int WatchingDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
+                                 const std::optional<std::string>& title) {
+    if (whileMessageShows) whileMessageShows({text, buttons, title});
+    return ScriptedDialogs::ShowMessage(text, buttons, title);
+}
+
+SaveOnDisk::SaveOnDisk(const Bytes& bytes, const std::string& name) : path_(folder_.file(name)) {
+    writeBytes(path_, bytes);
+}
+
+MainWindow::MainWindow() : window(dialogs, systemFileAccess()) {
+    window.show();
+    SetForegroundWindow(window.handle());
+    takeQuitRequest();
+}
+
+HWND MainWindow::get(const std::string& name) const {
+    const HWND control = window.control(name);
+    if (!control) ADD_FAILURE() << "no control named " << name;
+    return control;
+}
+
+void MainWindow::load(const SaveOnDisk& save) {
+    dialogs.choose(save.path());
+    click(get("LoadBut"));
+}
+
+void MainWindow::save() {
+    dialogs.messageAnswers.push_back(kAnswerOk);
+    click(get("SaveBut"));
+}
+
+ChestWindow::ChestWindow(const Bytes& save) : file(save) { main.load(file); }
+
+Form2& ChestWindow::open() {
+    chest = main.window.createChestWindow();
+    pumpMessages();
+    return *chest;
+}
+
+HWND ChestWindow::get(const std::string& name) const {
+    const HWND control = chest ? chest->control(name) : nullptr;
+    if (!control) ADD_FAILURE() << "no control named " << name;
+    return control;
+}
+
+Bytes ChestWindow::saved() {
+    main.save();
+    return file.bytes();
+}

@@ -1,0 +1,335 @@
+#include "DescribedWindow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ItemList.h"
+#include "WideText.h"
+
+using namespace WindowDescription;
+
+namespace {
+
+// Control ids start above IDOK and IDCANCEL, which IsDialogMessageW sends
+// for Enter and Escape.
+constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kFocusWatchId = 1;
+// A page of the health slider, as in the Linux edition.
+constexpr int kSliderPageStep = 10;
+// The border around an open list's entries, top and bottom together.
+constexpr int kOpenListBorder = 2;
+
+const wchar_t* classOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Frame:
+        case ControlKind::PushButton:
+            return WC_BUTTONW;
+        case ControlKind::Label:
+            return WC_STATICW;
+        case ControlKind::ItemList:
+            return WC_COMBOBOXW;
+        case ControlKind::CountField:
+            return WC_EDITW;
+        case ControlKind::Slider:
+            return TRACKBAR_CLASSW;
+    }
+    return WC_STATICW;
+}
+
+// Each control that takes the focus is a group of its own, so that the
+// arrow keys never move the focus as they do between a dialog's radio
+// buttons; captions have no mnemonics.
+DWORD styleOf(ControlKind kind) {
+    constexpr DWORD focusable = WS_TABSTOP | WS_GROUP;
+    switch (kind) {
+        case ControlKind::Frame:
+            return BS_GROUPBOX;
+        case ControlKind::Label:
+            return SS_LEFT | SS_NOPREFIX;
+        case ControlKind::PushButton:
+            return BS_PUSHBUTTON | focusable;
+        case ControlKind::ItemList:
+            return kItemListStyle | focusable;
+        case ControlKind::CountField:
+            return ES_AUTOHSCROLL | focusable;
+        case ControlKind::Slider:
+            return TBS_HORZ | TBS_NOTICKS | focusable;
+    }
+    return 0;
+}
+
+RECT centred(const RECT& box, const RECT& area, const RECT& bounds) {
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    LONG left = area.left + (area.right - area.left - width) / 2;
+    LONG top = area.top + (area.bottom - area.top - height) / 2;
+    left = std::max(bounds.left, std::min(left, bounds.right - width));
+    top = std::max(bounds.top, std::min(top, bounds.bottom - height));
+    return {left, top, left + width, top + height};
+}
+
+}  // namespace
+
+DescribedWindow::DescribedWindow(const Description& description) : description_(description) {}
+
+// The tooltip window, owned by this one, goes with it.
+DescribedWindow::~DescribedWindow() { destroy(); }
+
+HWND DescribedWindow::control(std::string_view objectName) const {
+    for (std::size_t k = 0; k < description_.controls.size() && k < controls_.size(); ++k)
+        if (description_.controls[k].objectName() == objectName) return controls_[k];
+    return nullptr;
+}
+
+HWND DescribedWindow::control(const char* name, int index) const {
+    return control(std::string(name) + "_" + std::to_string(index));
+}
+
+const ControlDescription* DescribedWindow::describe(HWND control) const {
+    const auto found = std::find(controls_.begin(), controls_.end(), control);
+    if (!control || found == controls_.end()) return nullptr;
+    return &description_.controls[static_cast<std::size_t>(found - controls_.begin())];
+}
+
+RECT DescribedWindow::placeOf(const ControlDescription& control) const {
+    int left = pixels(control.place.left);
+    int top = pixels(control.place.top);
+    for (const ControlDescription* frame = description_.find(control.container); frame;
+         frame = description_.find(frame->container)) {
+        left += pixels(frame->place.left);
+        top += pixels(frame->place.top);
+    }
+    return {left, top, left + pixels(control.place.width), top + pixels(control.place.height)};
+}
+
+void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
+    // A caption with a close button, a border that does not resize, and the
+    // minimize and maximize buttons of the table. Windows leaves an owned
+    // window out of the task bar.
+    DWORD style = WS_CAPTION | WS_SYSMENU | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
+    if (description_.minimizeButton) style |= WS_MINIMIZEBOX;
+    if (description_.maximizeButton) style |= WS_MAXIMIZEBOX;
+    // The size comes with the layout below.
+    const SIZE size = at.x == CW_USEDEFAULT ? SIZE{CW_USEDEFAULT, 0} : SIZE{1, 1};
+    const std::wstring className = L"Quorvane" + toWide(description_.name);
+    create(className.c_str(), toWide(description_.caption).c_str(), style, exStyle, at, size,
+           description_.inTaskBar ? nullptr : owner);
+    // A window the user cannot move has no Move in its menu; dragging its
+    // caption, which asks for the same command, is refused below.
+    if (!description_.movableByUser) DeleteMenu(GetSystemMenu(handle(), FALSE), SC_MOVE, MF_BYCOMMAND);
+    dpi_ = static_cast<int>(GetDpiForWindow(handle()));
+    font_ = std::make_unique<DialogFont>(dpi_);
+    createControls();
+    layOut();
+}
+
+// The Tab key follows the order in which the controls were created, so the
+// controls that take the focus come first, in Tab order. Each later control
+// lies below the ones before it; frames and labels follow in the table's
+// order reversed, so that a control listed later lies above those listed
+// before it, and all of them lie below the controls that take the focus.
+void DescribedWindow::createControls() {
+    controls_.assign(description_.controls.size(), nullptr);
+    std::vector<std::size_t> order;
+    for (const ControlDescription* control : description_.tabOrder())
+        order.push_back(static_cast<std::size_t>(control - description_.controls.data()));
+    for (std::size_t k = description_.controls.size(); k-- > 0;)
+        if (!description_.controls[k].takesFocus()) order.push_back(k);
+    for (std::size_t k : order)
+        controls_[k] = createControl(description_.controls[k], kFirstControlId + static_cast<int>(k));
+}
+
+HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | styleOf(control.kind);
+    if (!control.enabled) style |= WS_DISABLED;
+    const DWORD exStyle = control.kind == ControlKind::CountField ? WS_EX_CLIENTEDGE : 0;
+    const HWND created = CreateWindowExW(
+        exStyle, classOf(control.kind), toWide(control.caption).c_str(), style, 0, 0, 0, 0, handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (control.maxLength > 0)
+        SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+    if (control.kind == ControlKind::CountField)
+        SetWindowSubclass(created, watchFocusLoss, kFocusWatchId, reinterpret_cast<DWORD_PTR>(this));
+    if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
+    if (!control.tooltip.empty()) addTooltip(created, control.tooltip);
+    if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
+    return created;
+}
+
+void DescribedWindow::addTooltip(HWND control, const std::string& text) {
+    if (!tooltip_)
+        tooltip_ =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    std::wstring wide = toWide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = wide.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void DescribedWindow::layOut() {
+    sizeClientArea();
+    for (std::size_t k = 0; k < controls_.size(); ++k) {
+        const ControlDescription& control = description_.controls[k];
+        const HWND hwnd = controls_[k];
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
+        const RECT place = placeOf(control);
+        int height = place.bottom - place.top;
+        if (control.kind == ControlKind::CountField) {
+            // The field is only three digits wide; with the margins a
+            // narrow field gets by default, a count such as 127 would not
+            // show whole.
+            SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+        }
+        if (control.kind == ControlKind::ItemList) {
+            fitItemList(hwnd, height, font_->lineHeight());
+            // The height given to a drop-down list is that of its field and
+            // its open list together.
+            height += kItemListOpenEntries * font_->lineHeight() + kOpenListBorder;
+        }
+        SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+RECT DescribedWindow::windowRectFor(int dpi) const {
+    RECT frame{0, 0, MulDiv(description_.clientWidth, dpi, kTwipsPerInch),
+               MulDiv(description_.clientHeight, dpi, kTwipsPerInch)};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE)),
+                             static_cast<UINT>(dpi));
+    return frame;
+}
+
+// The frame's size at the resolution comes from AdjustWindowRectExForDpi;
+// should the frame drawn take more or less, the window is sized once more by
+// the difference, so that the client area is always exactly the table's.
+void DescribedWindow::sizeClientArea() {
+    const RECT frame = windowRectFor(dpi_);
+    const int width = pixels(description_.clientWidth);
+    const int height = pixels(description_.clientHeight);
+    outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    if (client.right != width || client.bottom != height) {
+        outerSize_.cx += width - client.right;
+        outerSize_.cy += height - client.bottom;
+        SetWindowPos(handle(), nullptr, 0, 0, outerSize_.cx, outerSize_.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void DescribedWindow::centreOn(const RECT& area) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT box{};
+    GetWindowRect(handle(), &box);
+    const RECT place = centred(box, area, monitor.rcWork);
+    SetWindowPos(handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DescribedWindow::setText(HWND control, const std::string& text) {
+    if (textOf(control) != text) SetWindowTextW(control, toWide(text).c_str());
+}
+
+std::string DescribedWindow::textOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return toUtf8(text);
+}
+
+bool DescribedWindow::focusStaysInWindow() const { return focusGoesTo_ && IsChild(handle(), focusGoesTo_); }
+
+HWND DescribedWindow::firstFocusable() const {
+    for (const ControlDescription* control : description_.tabOrder()) {
+        const HWND hwnd = this->control(control->objectName());
+        if (IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) return hwnd;
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                                 UINT_PTR, DWORD_PTR self) {
+    if (message == WM_KILLFOCUS)
+        reinterpret_cast<DescribedWindow*>(self)->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(field, watchFocusLoss, kFocusWatchId);
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
+// As in a dialog, the window gives the focus back to the control that had
+// it when the window was last left, or else to the first in Tab order.
+bool DescribedWindow::onActivate(bool active, bool minimized) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(handle(), focus)) savedFocus_ = focus;
+        return false;
+    }
+    if (minimized) return false;
+    const bool canTakeIt = savedFocus_ && IsWindow(savedFocus_) && IsChild(handle(), savedFocus_) &&
+                           IsWindowEnabled(savedFocus_);
+    if (const HWND target = canTakeIt ? savedFocus_ : firstFocusable()) SetFocus(target);
+    return true;
+}
+
+bool DescribedWindow::onSysCommand(WPARAM command) {
+    return !description_.movableByUser && (command & 0xFFF0) == SC_MOVE;
+}
+
+void DescribedWindow::onDestroy() { names_.clear(); }
+
+void DescribedWindow::onMeasureItem(MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_COMBOBOX || !font_) return;
+    item.itemHeight = static_cast<UINT>(font_->lineHeight());
+}
+
+// Labels, frames, buttons, the slider and disabled count fields stand on the
+// window's face colour, as in a dialog; outside a dialog Windows would give
+// them the colour of a text field.
+HBRUSH DescribedWindow::controlBackground(HDC context, HWND) {
+    SetBkColor(context, GetSysColor(COLOR_3DFACE));
+    SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(COLOR_3DFACE);
+}
+
+// Enter presses the focused button, as in every dialog of Windows; with the
+// focus anywhere else it does nothing, for no button is the default.
+int DescribedWindow::defaultButton() {
+    const HWND focus = GetFocus();
+    const ControlDescription* control = describe(focus);
+    if (!control || control->kind != ControlKind::PushButton || !IsWindowEnabled(focus)) return 0;
+    return GetDlgCtrlID(focus);
+}
+
+// The window has one size only, also when maximized from a shortcut; the
+// screen's size does not bound it.
+void DescribedWindow::onGetMinMaxInfo(MINMAXINFO& limits) {
+    Window::onGetMinMaxInfo(limits);
+    if (outerSize_.cx == 0) return;
+    const POINT size{outerSize_.cx, outerSize_.cy};
+    limits.ptMinTrackSize = limits.ptMaxTrackSize = limits.ptMaxSize = size;
+}
+
+SIZE DescribedWindow::sizeAtDpi(int dpi) {
+    const RECT frame = windowRectFor(dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void DescribedWindow::onDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // The controls hold the old font until the layout gives them the new.
+    const std::unique_ptr<DialogFont> previous = std::exchange(font_, std::make_unique<DialogFont>(dpi_));
+    outerSize_ = {suggested.right - suggested.left, suggested.bottom - suggested.top};
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+}

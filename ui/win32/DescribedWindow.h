@@ -1,0 +1,118 @@
+// A window made from its description: it creates every control of the
+// window's table, places it in pixels at the window's own resolution, gives
+// it the dialog font made for that resolution, and does both again when the
+// resolution changes. It also behaves as Windows' dialogs do: Enter presses
+// the focused button, the focus comes back to the control that had it when
+// the window is activated again, and the controls without a caption of
+// their own are named for screen readers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DialogFont.h"
+#include "ScreenReaderNames.h"
+#include "Window.h"
+#include "WindowDescription.h"
+#include "WindowsApi.h"
+
+class DescribedWindow : public Window {
+public:
+    const WindowDescription::Description& description() const { return description_; }
+    // A control by its object name ("Slot1_0" for Slot1(0)); null if none.
+    HWND control(std::string_view objectName) const;
+    HWND control(const char* name, int index) const;
+    // The table entry of one of the window's controls, or null.
+    const WindowDescription::ControlDescription* describe(HWND control) const;
+
+    int dpi() const { return dpi_; }
+    HFONT font() const { return font_->handle(); }
+    // A place in twips as pixels at the window's resolution.
+    int pixels(int twips) const { return MulDiv(twips, dpi_, WindowDescription::kTwipsPerInch); }
+    // A control's place in the client area, in pixels at the window's
+    // resolution: its place in its frame, moved by the frames that hold it.
+    RECT placeOf(const WindowDescription::ControlDescription& control) const;
+
+    // The control that gets the focus when the window is next activated.
+    void rememberFocus(HWND control) { savedFocus_ = control; }
+
+protected:
+    explicit DescribedWindow(const WindowDescription::Description& description);
+    ~DescribedWindow() override;
+
+    // Creates the window, hidden, at a point of the screen (so that it
+    // takes the resolution of the monitor it will be shown on), then its
+    // controls, laid out for that resolution. Its caption buttons, its
+    // place in the task bar and whether the user can move it follow the
+    // table: a window out of the task bar is owned by the owner given.
+    void createNear(POINT at, HWND owner, DWORD exStyle = 0);
+    // Moves the window to the centre of an area of the screen, within the
+    // work area of the monitor the area lies on.
+    void centreOn(const RECT& area);
+
+    // While one lives, the window is drawing the core's state: the
+    // notifications its own changes cause are not the user's.
+    class Drawing {
+    public:
+        explicit Drawing(DescribedWindow& window) : window_(window), before_(window.drawing_) {
+            window.drawing_ = true;
+        }
+        ~Drawing() { window_.drawing_ = before_; }
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+    private:
+        DescribedWindow& window_;
+        bool before_;
+    };
+    bool drawing() const { return drawing_; }
+
+    // Sets a control's text only when it differs, so that the caret of a
+    // field the user types in stays where it is.
+    static void setText(HWND control, const std::string& text);
+    static std::string textOf(HWND control);
+    void nameForScreenReaders(HWND control, const std::string& name) { names_.name(control, name); }
+    void valueForScreenReaders(HWND control, const std::string& value) { names_.value(control, value); }
+
+    // Whether the focus that a count field is losing goes to another control
+    // of this window. Focus that leaves with the whole window (the user
+    // switches to another program) is no loss: the user goes on in the same
+    // field when coming back.
+    bool focusStaysInWindow() const;
+
+    // The control of the Tab order that takes the focus first.
+    HWND firstFocusable() const;
+
+    bool onActivate(bool active, bool minimized) override;
+    bool onSysCommand(WPARAM command) override;
+    void onDestroy() override;
+    void onMeasureItem(MEASUREITEMSTRUCT& item) override;
+    HBRUSH controlBackground(HDC context, HWND control) override;
+    int defaultButton() override;
+    void onGetMinMaxInfo(MINMAXINFO& limits) override;
+    SIZE sizeAtDpi(int dpi) override;
+    void onDpiChanged(int dpi, const RECT& suggested) override;
+
+private:
+    void createControls();
+    HWND createControl(const WindowDescription::ControlDescription& control, int id);
+    void addTooltip(HWND control, const std::string& text);
+    void layOut();
+    void sizeClientArea();
+    RECT windowRectFor(int dpi) const;
+    static LRESULT CALLBACK watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR self);
+
+    const WindowDescription::Description& description_;
+    std::vector<HWND> controls_;  // by position in the description
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::unique_ptr<DialogFont> font_;
+    ScreenReaderNames names_;
+    HWND tooltip_ = nullptr;
+    HWND savedFocus_ = nullptr;
+    HWND focusGoesTo_ = nullptr;
+    SIZE outerSize_{};  // the window's size, frame included, once laid out
+    bool drawing_ = false;
+};

@@ -1,0 +1,223 @@
+#include "Form1.h"
+
+#include <utility>
+
+#include "Form2.h"
+#include "ItemList.h"
+#include "Messages.h"
+#include "Resources.h"
+
+using SaveFileLayout::kInventorySlots;
+
+namespace {
+
+HICON loadIcon(int metricX, int metricY, int dpi) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUORVANE_ICON),
+                                         IMAGE_ICON, GetSystemMetricsForDpi(metricX, static_cast<UINT>(dpi)),
+                                         GetSystemMetricsForDpi(metricY, static_cast<UINT>(dpi)),
+                                         LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+Form1::Form1(Dialogs& dialogs, FileAccess& files)
+    : DescribedWindow(WindowDescription::form1()), editor_(dialogs, files) {
+    // Where Windows puts a new window is on the monitor the program was
+    // started from; the window takes that monitor's resolution.
+    createNear({CW_USEDEFAULT, CW_USEDEFAULT}, nullptr);
+    findControls();
+    showIcon();
+    Form_Load();
+    rememberFocus(LoadBut);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    centreOn(monitor.rcWork);
+}
+
+Form1::~Form1() {
+    destroy();
+    if (bigIcon_) DestroyIcon(bigIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+void Form1::show() {
+    ShowWindow(handle(), SW_SHOWNORMAL);
+    UpdateWindow(handle());
+}
+
+void Form1::findControls() {
+    Health = control("Health");
+    for (int i = 0; i < kInventorySlots; ++i) {
+        Slot1[i] = control("Slot1", i);
+        Value1[i] = control("Value1", i);
+    }
+    LoadBut = control("LoadBut");
+    MaxBut = control("MaxBut");
+    UndoBut = control("UndoBut");
+    SaveBut = control("SaveBut");
+    AboutBut = control("AboutBut");
+    ChestBut = control("ChestBut");
+}
+
+void Form1::showIcon() {
+    const HICON big = std::exchange(bigIcon_, loadIcon(SM_CXICON, SM_CYICON, dpi()));
+    const HICON small = std::exchange(smallIcon_, loadIcon(SM_CXSMICON, SM_CYSMICON, dpi()));
+    SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (big) DestroyIcon(big);
+    if (small) DestroyIcon(small);
+}
+
+std::unique_ptr<Form2> Form1::createChestWindow() {
+    return std::make_unique<Form2>(editor_, handle(), [this] { showState(); });
+}
+
+void Form1::Form_Load() {
+    editor_.Form_Load();
+    showState();
+}
+
+void Form1::LoadBut_Click() {
+    editor_.LoadBut_Click();
+    showState();
+}
+
+void Form1::MaxBut_Click() {
+    editor_.MaxBut_Click();
+    showState();
+}
+
+void Form1::UndoBut_Click() {
+    editor_.UndoBut_Click();
+    showState();
+}
+
+void Form1::SaveBut_Click() {
+    editor_.SaveBut_Click();
+    showState();
+}
+
+void Form1::AboutBut_Click() {
+    editor_.AboutBut_Click();
+    showState();
+}
+
+// The focus comes back to this button when the chest window, closing,
+// hands the activation back to this window.
+void Form1::ChestBut_Click() {
+    rememberFocus(ChestBut);
+    const std::unique_ptr<Form2> chest = createChestWindow();
+    chest->runModal();
+}
+
+void Form1::Slot1_Click(int Index) {
+    const int chosen = static_cast<int>(SendMessageW(Slot1[Index], CB_GETCURSEL, 0, 0));
+    if (chosen >= 0) editor_.setSlotItem(Index, chosen);
+    showState();
+}
+
+void Form1::Value1_Change(int Index) {
+    editor_.setCountText(Index, textOf(Value1[Index]));
+    showState();
+}
+
+void Form1::Value1_LostFocus(int Index) {
+    editor_.Value1_LostFocus(Index);
+    showState();
+}
+
+void Form1::Health_Change() {
+    editor_.setHealthValue(static_cast<int>(SendMessageW(Health, TBM_GETPOS, 0, 0)));
+    showState();
+}
+
+void Form1::showState() {
+    const Drawing drawing(*this);
+    const Form1State& state = editor_.form();
+    // The chest window disables this window while it is open.
+    EnableWindow(handle(), state.enabled);
+
+    SendMessageW(Health, TBM_SETRANGEMAX, FALSE, state.Health.maximum);
+    // A health above the top stays in the editor; the slider draws it at
+    // its top end.
+    SendMessageW(Health, TBM_SETPOS, TRUE, state.Health.value);
+    EnableWindow(Health, state.Health.enabled);
+
+    for (int i = 0; i < kInventorySlots; ++i) {
+        const InventoryRow& row = editor_.row(i);
+        showItemList(Slot1[i], row.entries, row.item);
+        EnableWindow(Slot1[i], row.enabled);
+        setText(Value1[i], row.countText);
+        EnableWindow(Value1[i], row.countEnabled);
+        const std::string caption = rowCaption(i + 1);
+        nameForScreenReaders(Slot1[i], caption);
+        valueForScreenReaders(Slot1[i], unknownItemValue(Slot1[i], row.item));
+        nameForScreenReaders(Value1[i], Messages::countFieldName(caption));
+    }
+
+    EnableWindow(MaxBut, state.maxButEnabled);
+    EnableWindow(UndoBut, state.undoButEnabled);
+    EnableWindow(SaveBut, state.saveButEnabled);
+    EnableWindow(ChestBut, state.chestButEnabled);
+}
+
+int Form1::rowOf(const std::array<HWND, kInventorySlots>& controls, HWND control) const {
+    for (int i = 0; i < kInventorySlots; ++i)
+        if (controls[i] == control) return i;
+    return -1;
+}
+
+// A button pressed while a count field keeps the focus (a screen reader's
+// "press", say) first runs that field's count check, as a click does when
+// it takes the focus from the field.
+void Form1::checkCountBeforeAction() {
+    if (const int row = rowOf(Value1, GetFocus()); row >= 0) Value1_LostFocus(row);
+}
+
+void Form1::pressButton(HWND button) {
+    checkCountBeforeAction();
+    if (button == LoadBut) LoadBut_Click();
+    if (button == MaxBut) MaxBut_Click();
+    if (button == UndoBut) UndoBut_Click();
+    if (button == SaveBut) SaveBut_Click();
+    if (button == AboutBut) AboutBut_Click();
+    if (button == ChestBut) ChestBut_Click();
+}
+
+// Enter (IDOK) and Escape (IDCANCEL) reach here from the dialog keyboard
+// and do nothing: the window has no default and no cancel button.
+void Form1::onCommand(int, int code, HWND control) {
+    if (drawing() || !control) return;
+    if (code == BN_CLICKED) {
+        pressButton(control);
+    } else if (const int row = rowOf(Slot1, control); row >= 0) {
+        const ListEvent event = readListNotification(control, code);
+        if (event == ListEvent::Chosen) Slot1_Click(row);
+        if (event == ListEvent::Closed) showState();
+    } else if (const int field = rowOf(Value1, control); field >= 0) {
+        if (code == EN_CHANGE) Value1_Change(field);
+        if (code == EN_KILLFOCUS && focusStaysInWindow()) Value1_LostFocus(field);
+    }
+}
+
+// Closing the window ends the program at once, without a question.
+void Form1::onClose() {
+    destroy();
+    PostQuitMessage(0);
+}
+
+void Form1::onHorizontalScroll(HWND control) {
+    if (!drawing() && control == Health) Health_Change();
+}
+
+void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
+    const int row = rowOf(Slot1, item.hwndItem);
+    if (row >= 0) drawListEntry(item, editor_.row(row).item, dpi());
+}
+
+void Form1::onDpiChanged(int dpi, const RECT& suggested) {
+    DescribedWindow::onDpiChanged(dpi, suggested);
+    showIcon();
+}

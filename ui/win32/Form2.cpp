@@ -1,0 +1,205 @@
+#include "Form2.h"
+
+#include "ItemList.h"
+#include "MessageLoop.h"
+#include "Messages.h"
+
+namespace {
+
+// The frame of a dialog: no icon of its own.
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+constexpr int kEscapeKeyAscii = 27;
+
+}  // namespace
+
+Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
+    : DescribedWindow(WindowDescription::form2()),
+      page_(editor),
+      owner_(owner),
+      ownerChanged_(std::move(ownerChanged)) {
+    RECT ownerBox{};
+    GetWindowRect(owner_, &ownerBox);
+    // Created over its owner, the window takes the resolution of the
+    // owner's monitor.
+    createNear({ownerBox.left, ownerBox.top}, owner_, kExStyle);
+    findControls();
+    Form_Load();
+    rememberFocus(ChestItemL[0]);
+    centreOn(ownerBox);
+    ShowWindow(handle(), SW_SHOW);
+    UpdateWindow(handle());
+}
+
+Form2::~Form2() { close(); }
+
+void Form2::findControls() {
+    for (int k = 0; k < kChestRows; ++k) {
+        ItemL[k] = control("ItemL", k);
+        ChestItemL[k] = control("ChestItemL", k);
+        ChestValueL[k] = control("ChestValueL", k);
+    }
+    PrevBut = control("PrevBut");
+    NextBut = control("NextBut");
+}
+
+void Form2::runModal() {
+    MSG message{};
+    while (handle()) {
+        const BOOL received = GetMessageW(&message, nullptr, 0, 0);
+        if (received == -1) break;
+        if (received == 0) {
+            close();
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        dispatchMessage(handle(), message);
+    }
+}
+
+void Form2::close() {
+    if (handle()) SendMessageW(handle(), WM_CLOSE, 0, 0);
+}
+
+void Form2::Form_Load() {
+    page_.Form_Load();
+    showState();
+    // The page's load has disabled the main window.
+    ownerChanged_();
+}
+
+// Every way of closing ends here, once: Escape, the title bar, WM_CLOSE.
+void Form2::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    page_.Form_Unload();
+    showState();
+    ownerChanged_();
+}
+
+void Form2::onClose() {
+    Form_Unload();
+    destroy();
+}
+
+void Form2::closeOnEscape(int KeyAscii) {
+    if (KeyAscii == kEscapeKeyAscii) close();
+}
+
+// Escape reaches the window as IDCANCEL from the dialog keyboard; it is the
+// key press of the control that has the focus. An open item list keeps
+// Escape for itself and only closes.
+void Form2::pressEscape() {
+    const HWND focus = GetFocus();
+    if (const int row = rowOf(ChestItemL, focus); row >= 0) {
+        ChestItemL_KeyPress(row, kEscapeKeyAscii);
+    } else if (const int field = rowOf(ChestValueL, focus); field >= 0) {
+        ChestValueL_KeyPress(field, kEscapeKeyAscii);
+    } else if (focus == NextBut) {
+        NextBut_KeyPress(kEscapeKeyAscii);
+    } else if (focus == PrevBut) {
+        PrevBut_KeyPress(kEscapeKeyAscii);
+    } else {
+        closeOnEscape(kEscapeKeyAscii);
+    }
+}
+
+void Form2::ChestItemL_Click(int Index) {
+    const int chosen = static_cast<int>(SendMessageW(ChestItemL[Index], CB_GETCURSEL, 0, 0));
+    if (chosen >= 0) page_.setRowItem(Index, chosen);
+    showState();
+}
+
+void Form2::ChestItemL_KeyPress(int, int KeyAscii) { closeOnEscape(KeyAscii); }
+
+void Form2::ChestValueL_Change(int Index) {
+    page_.setCountText(Index, textOf(ChestValueL[Index]));
+    showState();
+}
+
+void Form2::ChestValueL_KeyPress(int, int KeyAscii) { closeOnEscape(KeyAscii); }
+
+void Form2::ChestValueL_LostFocus(int Index) {
+    page_.ValueCheck(Index);
+    showState();
+}
+
+void Form2::NextBut_Click() {
+    page_.NextBut_Click();
+    showState();
+    moveFocusAsAsked();
+}
+
+void Form2::NextBut_KeyPress(int KeyAscii) { closeOnEscape(KeyAscii); }
+
+void Form2::PrevBut_Click() {
+    page_.PrevBut_Click();
+    showState();
+    moveFocusAsAsked();
+}
+
+void Form2::PrevBut_KeyPress(int KeyAscii) { closeOnEscape(KeyAscii); }
+
+void Form2::moveFocusAsAsked() {
+    switch (page_.takeFocusRequest()) {
+        case ChestFocus::PrevBut:
+            SetFocus(PrevBut);
+            break;
+        case ChestFocus::NextBut:
+            SetFocus(NextBut);
+            break;
+        case ChestFocus::None:
+            break;
+    }
+}
+
+void Form2::showState() {
+    const Drawing drawing(*this);
+    for (int k = 0; k < kChestRows; ++k) {
+        const ChestRow& row = page_.row(k);
+        showItemList(ChestItemL[k], row.entries, row.item);
+        setText(ChestValueL[k], row.countText);
+        EnableWindow(ChestValueL[k], row.countEnabled);
+        setText(ItemL[k], row.caption);
+        nameForScreenReaders(ChestItemL[k], row.caption);
+        valueForScreenReaders(ChestItemL[k], unknownItemValue(ChestItemL[k], row.item));
+        nameForScreenReaders(ChestValueL[k], Messages::countFieldName(row.caption));
+    }
+    EnableWindow(PrevBut, page_.prevEnabled());
+    EnableWindow(NextBut, page_.nextEnabled());
+}
+
+int Form2::rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const {
+    for (int k = 0; k < kChestRows; ++k)
+        if (controls[k] == control) return k;
+    return -1;
+}
+
+// A button pressed while a count field keeps the focus first runs that
+// field's count check, as a click does when it takes the focus.
+void Form2::checkCountBeforeAction() {
+    if (const int row = rowOf(ChestValueL, GetFocus()); row >= 0) ChestValueL_LostFocus(row);
+}
+
+void Form2::onCommand(int id, int code, HWND control) {
+    if (drawing() || unloaded_) return;
+    if (id == IDCANCEL && !control) {
+        pressEscape();
+    } else if (code == BN_CLICKED && (control == NextBut || control == PrevBut)) {
+        checkCountBeforeAction();
+        if (control == NextBut) NextBut_Click();
+        if (control == PrevBut) PrevBut_Click();
+    } else if (const int row = rowOf(ChestItemL, control); row >= 0) {
+        const ListEvent event = readListNotification(control, code);
+        if (event == ListEvent::Chosen) ChestItemL_Click(row);
+        if (event == ListEvent::Closed) showState();
+    } else if (const int field = rowOf(ChestValueL, control); field >= 0) {
+        if (code == EN_CHANGE) ChestValueL_Change(field);
+        if (code == EN_KILLFOCUS && focusStaysInWindow()) ChestValueL_LostFocus(field);
+    }
+}
+
+void Form2::onDrawItem(const DRAWITEMSTRUCT& item) {
+    const int row = rowOf(ChestItemL, item.hwndItem);
+    if (row >= 0) drawListEntry(item, page_.row(row).item, dpi());
+}

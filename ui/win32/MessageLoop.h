@@ -1,0 +1,13 @@
+// The program's message loops. Both hand each message first to
+// IsDialogMessageW of the window they serve, which gives the window the
+// keyboard of a dialog: Tab and Shift+Tab move the focus in Tab order,
+// Enter and Escape become IDOK and IDCANCEL (or the focused button).
+#pragma once
+
+#include "WindowsApi.h"
+
+// One message, as the loops treat it.
+void dispatchMessage(HWND window, MSG& message);
+
+// Runs until WM_QUIT and returns its exit code.
+int runMessageLoop(HWND window);

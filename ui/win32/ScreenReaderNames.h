@@ -1,0 +1,39 @@
+// What screen readers say for controls without a caption of their own: a
+// row's item list is "Item 3", its count field "Item 3 count", and a list
+// that shows a code it has no entry for has that text as its value. These
+// are set by dynamic annotation: oleacc's accessible objects and the UI
+// Automation proxies of the standard controls both read them. The service
+// comes through COM, so oleacc.dll is loaded from where Windows registered
+// it and never from the program's folder.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "WindowsApi.h"
+
+struct IAccPropServices;
+
+class ScreenReaderNames {
+public:
+    // Without COM on this thread, or without the service, nothing is named.
+    ScreenReaderNames();
+    ~ScreenReaderNames();
+    ScreenReaderNames(const ScreenReaderNames&) = delete;
+    ScreenReaderNames& operator=(const ScreenReaderNames&) = delete;
+
+    void name(HWND control, const std::string& name);
+    // An empty value leaves the control's own value, such as a list's
+    // selected entry, to speak for itself.
+    void value(HWND control, const std::string& value);
+    // Drops everything given; a window calls this before its controls go.
+    void clear();
+
+private:
+    enum class Property { Name, Value };
+    void set(HWND control, Property property, const std::string& text);
+
+    IAccPropServices* services_ = nullptr;
+    std::map<std::pair<HWND, Property>, std::wstring> given_;
+};

@@ -1,0 +1,29 @@
+// The editor's two questions on Windows: MessageBoxW and the common
+// file-open dialog, each owned by the program's window in front so that
+// the window waits for the answer.
+#pragma once
+
+#include "Dialogs.h"
+#include "WindowsApi.h"
+
+// Room for the longest path Windows knows, in characters.
+inline constexpr DWORD kPathCapacity = 32768;
+
+class Win32Dialogs : public Dialogs {
+public:
+    explicit Win32Dialogs(HWND owner = nullptr) : owner_(owner) {}
+    void setOwner(HWND owner) { owner_ = owner; }
+
+    // Without a title, or with an empty one, the application title.
+    int ShowMessage(const std::string& text, MessageButtons buttons,
+                    const std::optional<std::string>& title) override;
+    std::optional<std::string> ChooseFile(const std::string& title, const std::string& filter,
+                                          const std::string& initialName) override;
+
+private:
+    // The window a dialog shown now belongs to: the program's active window,
+    // or else the window last active over the owner.
+    HWND windowInFront() const;
+
+    HWND owner_;
+};
