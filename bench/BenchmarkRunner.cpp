@@ -1,8 +1,10 @@
 // Runs the probes side by side and prints one table: start-up to the first
 // frame and peak memory of the editor against an empty window of the same
 // size, the system calls of one Load and one Save against the floor, and the
-// chest window's opening and page turns against one 60 Hz frame. Every
-// figure is the median of the runs.
+// chest window's opening and page turns against one 60 Hz frame; with the
+// Windows edition's probes, also its start-up under Wine against an empty
+// Win32 window, and the size of quorvane.exe. Every figure is the median of
+// the runs.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,20 +35,30 @@ struct Options {
     std::filesystem::path binDir;
     std::string display;  // an X display for a second start-up measurement
     int runs = 15;
+    // The Windows edition: its probes and program, and how Wine runs them
+    // (tests/win32/wine-run and the build's folder of Wine prefixes).
+    std::filesystem::path windowsBinDir;
+    std::filesystem::path windowsProgram;
+    std::filesystem::path wineRun;
+    std::filesystem::path wineDir;
+    std::string wineX11Prefix;  // a prefix of the X11 driver, run on `display`
 };
 
 struct RunResult {
     int status = -1;
     std::string output;
     long maxRssKiB = 0;
-    double startedNs = 0;
+    double startedNs = 0;          // CLOCK_MONOTONIC, as the Linux probes print it
+    double startedRealtimeNs = 0;  // CLOCK_REALTIME, the clock a Windows program reads under Wine
 };
 
-double monotonicNs() {
+double clockNs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
+
+double monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
 
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overrides) {
     std::vector<std::string> env;
@@ -58,9 +71,13 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
     return env;
 }
 
-// Spawns a program, collects its standard output and its peak memory.
-RunResult run(const std::vector<std::string>& command,
-              const std::map<std::string, std::string>& overrides = {}) {
+// Spawns a program, collects its standard output and its peak memory. With
+// firstLineOnly, stops reading at the end of the first line: a program that
+// Wine runs starts Wine's desktop process when it creates its first window,
+// which inherits the output and holds it open until the desktop closes,
+// a second after the last program has ended.
+RunResult run(const std::vector<std::string>& command, const std::map<std::string, std::string>& overrides = {},
+              bool firstLineOnly = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(3);
     posix_spawn_file_actions_t actions;
@@ -78,6 +95,7 @@ RunResult run(const std::vector<std::string>& command,
 
     RunResult result;
     pid_t pid = 0;
+    result.startedRealtimeNs = clockNs(CLOCK_REALTIME);
     result.startedNs = monotonicNs();
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
@@ -87,7 +105,10 @@ RunResult run(const std::vector<std::string>& command,
     close(pipeFds[1]);
     std::array<char, 4096> buffer;
     ssize_t n = 0;
-    while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0) result.output.append(buffer.data(), n);
+    while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0) {
+        result.output.append(buffer.data(), n);
+        if (firstLineOnly && result.output.find('\n') != std::string::npos) break;
+    }
     close(pipeFds[0]);
     rusage usage{};
     wait4(pid, &result.status, 0, &usage);
@@ -143,6 +164,61 @@ std::optional<StartupRow> measureStartup(const Options& options, const std::stri
     StartupRow row{platform, {}};
     for (std::size_t probe = 0; probe < count; ++probe)
         row.probes[probe] = {median(ms[probe]), median(mem[probe])};
+    return row;
+}
+
+// The Windows edition's probes under Wine: the editor started like
+// quorvane.exe, an empty Win32 window of the main window's size, and the
+// same window after the DLLs, COM and common controls the program's start
+// loads before its first window. Each
+// prints, on the system's clock, when wWinMain began, when its window was
+// created and when the first frame was drawn; the runner takes the times
+// from its own start of Wine.
+constexpr std::array<const char*, 3> kWineProbes{"startup_probe_editor.exe", "startup_probe_empty.exe",
+                                                 "startup_probe_libraries.exe"};
+
+struct WineStartup {
+    double ms = 0;
+    // The start-up in three parts: Wine's start of the process up to
+    // wWinMain, creating the window, and showing it up to its first frame.
+    std::array<double, 3> partsMs{};
+};
+
+struct WineStartupRow {
+    std::string driver;
+    std::array<WineStartup, kWineProbes.size()> probes;
+};
+
+std::optional<WineStartupRow> measureWineStartup(const Options& options, const std::string& driver,
+                                                 const std::map<std::string, std::string>& env) {
+    constexpr std::size_t count = kWineProbes.size();
+    std::array<std::vector<double>, count> ms;
+    std::array<std::array<std::vector<double>, 3>, count> parts;
+    for (int i = -2; i < options.runs; ++i) {
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t probe = (static_cast<std::size_t>(i + 2) + turn) % count;
+            const RunResult result = run({options.wineRun.string(), options.wineDir.string(),
+                                          (options.windowsBinDir / kWineProbes[probe]).string()},
+                                         env, true);
+            std::istringstream times(result.output);
+            double mainNs = 0, createdNs = 0, frameNs = 0;
+            if (result.status != 0 || !(times >> mainNs >> createdNs >> frameNs)) {
+                std::fprintf(stderr, "%s under Wine (%s) gave no time (status %d)\n", kWineProbes[probe],
+                             driver.c_str(), result.status);
+                return std::nullopt;
+            }
+            if (i < 0) continue;
+            ms[probe].push_back((frameNs - result.startedRealtimeNs) / 1e6);
+            parts[probe][0].push_back((mainNs - result.startedRealtimeNs) / 1e6);
+            parts[probe][1].push_back((createdNs - mainNs) / 1e6);
+            parts[probe][2].push_back((frameNs - createdNs) / 1e6);
+        }
+    }
+    WineStartupRow row{driver, {}};
+    for (std::size_t probe = 0; probe < count; ++probe) {
+        row.probes[probe].ms = median(ms[probe]);
+        for (std::size_t part = 0; part < 3; ++part) row.probes[probe].partsMs[part] = median(parts[probe][part]);
+    }
     return row;
 }
 
@@ -258,9 +334,22 @@ int main(int argc, char* argv[]) {
             options.display = argv[i + 1];
         else if (name == "--runs")
             options.runs = std::max(10, std::atoi(argv[i + 1]));
+        else if (name == "--windows-bin-dir")
+            options.windowsBinDir = argv[i + 1];
+        else if (name == "--windows-program")
+            options.windowsProgram = argv[i + 1];
+        else if (name == "--wine-run")
+            options.wineRun = argv[i + 1];
+        else if (name == "--wine-dir")
+            options.wineDir = argv[i + 1];
+        else if (name == "--wine-x11-prefix")
+            options.wineX11Prefix = argv[i + 1];
     }
     if (options.binDir.empty()) {
-        std::fprintf(stderr, "usage: %s --bin-dir DIR [--display :N] [--runs N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
+                     "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
+                     argv[0]);
         return 2;
     }
 
@@ -271,6 +360,24 @@ int main(int argc, char* argv[]) {
         if (auto row = measureStartup(options, "X server (" + options.display + ")",
                                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", options.display}}))
             startup.push_back(*row);
+    }
+
+    // Under Wine: on its null display driver (the tests' prefix 96), where
+    // windows exist but nothing is drawn, and on its X11 driver on the X
+    // server, where the first frame reaches a screen.
+    const bool windows = !options.windowsBinDir.empty();
+    std::vector<WineStartupRow> wineStartup;
+    if (windows) {
+        std::string wine = run({"wine", "--version"}).output;
+        wine = wine.substr(0, wine.find('\n'));
+        if (auto row = measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
+            wineStartup.push_back(*row);
+        if (!options.display.empty() && !options.wineX11Prefix.empty()) {
+            if (auto row = measureWineStartup(options, wine + ", X11 driver on an X server (" + options.display + ")",
+                                              {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix},
+                                               {"DISPLAY", options.display}}))
+                wineStartup.push_back(*row);
+        }
     }
 
     std::array<std::optional<long long>, kStartupProbes.size()> instructions;
@@ -350,5 +457,40 @@ int main(int argc, char* argv[]) {
     };
     chestRow("openChestWindow", "open and close the chest window", 1);
     chestRow("turnPage", "turn a chest page (Next or Previous), drawn", 10);
+
+    if (!windows) return 0;
+    for (const auto& row : wineStartup) {
+        const auto& [editor, empty, libraries] = row.probes;
+        std::printf(
+            "| Windows edition, start-up to first frame, %s | %s ms | %s ms (empty Win32 window) | %s | at most "
+            "1.10: %s |\n",
+            row.driver.c_str(), fixed(editor.ms).c_str(), fixed(empty.ms).c_str(),
+            fixed(editor.ms / empty.ms, 2).c_str(), verdict(editor.ms / empty.ms <= 1.10).c_str());
+        const auto parts = [](const WineStartup& startup) {
+            return fixed(startup.partsMs[0]) + " + " + fixed(startup.partsMs[1]) + " + " +
+                   fixed(startup.partsMs[2]) + " ms";
+        };
+        std::printf(
+            "| Windows edition, start-up to first frame, %s | %s ms | %s ms (empty Win32 window after the "
+            "program's DLLs, COM and common controls) | %s | for comparison |\n",
+            row.driver.c_str(), fixed(editor.ms).c_str(), fixed(libraries.ms).c_str(),
+            fixed(editor.ms / libraries.ms, 2).c_str());
+        std::printf(
+            "| Windows edition, the same in parts: to wWinMain + creating the window + to first frame, %s | %s | "
+            "%s (empty Win32 window); %s (after the program's DLLs, COM and common controls) | | for comparison |\n",
+            row.driver.c_str(), parts(editor).c_str(), parts(empty).c_str(), parts(libraries).c_str());
+    }
+    if (wineStartup.empty()) std::printf("| Windows edition, start-up under Wine | could not be measured | | | |\n");
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(options.windowsProgram, error);
+    constexpr double goalKiB = 512;
+    if (error) {
+        std::printf("| Windows edition, size of quorvane.exe | could not be measured | | | |\n");
+    } else {
+        const double kib = static_cast<double>(bytes) / 1024.0;
+        std::printf("| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s |\n",
+                    fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
+                    fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
+    }
     return 0;
 }
