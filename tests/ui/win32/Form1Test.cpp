@@ -166,6 +166,10 @@ TEST(Form1, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
             EXPECT_EQ(utf8Text(hwnd), control.caption);
         }
     }
+    for (int row = 0; row < kInventorySlots; ++row) {
+        SCOPED_TRACE(row);
+        expectListOpensInFull(main.list(row));
+    }
 }
 
 // The Tab order as drawn, of the controls that can take the focus now,

@@ -118,6 +118,10 @@ TEST(Form2, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
             EXPECT_EQ(utf8Text(hwnd), control.caption);
         }
     }
+    for (int row = 0; row < kChestRows; ++row) {
+        SCOPED_TRACE(row);
+        expectListOpensInFull(window.list(row));
+    }
 }
 
 // On every kind of page: the first as opened, a middle one, the last, and

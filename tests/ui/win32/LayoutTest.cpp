@@ -179,6 +179,11 @@ TEST(Layout, BothWindowsLayThemselvesOutAgainWhenTheResolutionChanges) {
         changeResolution(chest.handle(), ExpectedLayout::chestWindow(), dpi);
         expectLaidOutAt(window.main.window, ExpectedLayout::mainWindow(), dpi);
         expectLaidOutAt(chest, ExpectedLayout::chestWindow(), dpi);
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            expectListOpensInFull(window.main.list(row));
+            expectListOpensInFull(window.list(row));
+        }
 
         const SIZE small = iconSize(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_SMALL, 0)));
         EXPECT_EQ(small.cx, GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));

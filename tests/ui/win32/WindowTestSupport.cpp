@@ -1,9 +1,12 @@
 #include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
 #include "FileAccess.h"
+#include "ItemList.h"
 #include "MessageLoop.h"
 #include "WideText.h"
 
@@ -108,6 +111,47 @@ RECT placeInClient(HWND control) {
     GetWindowRect(control, &box);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
     return box;
+}
+
+OpenList openList(HWND list) {
+    SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(list, &info);
+    RECT field{}, open{}, entries{};
+    GetWindowRect(list, &field);
+    GetWindowRect(info.hwndList, &open);
+    GetClientRect(info.hwndList, &entries);
+    const int entryHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+    RECT dropped{};
+    SendMessageW(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    // The rectangle has the field's corner and the open list's size.
+    const LONG wanted = dropped.bottom - dropped.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(list, MONITOR_DEFAULTTONEAREST), &monitor);
+    OpenList shown;
+    const RECT& screen = monitor.rcWork;
+    shown.roomOnScreen = field.bottom + wanted <= screen.bottom ||
+                         (field.top - wanted >= screen.top && field.top <= screen.bottom);
+    shown.entries = entryHeight > 0 ? entries.bottom / entryHeight : 0;
+    shown.wholeEntries = entryHeight > 0 && entries.bottom % entryHeight == 0;
+    shown.besideField =
+        IsWindowVisible(info.hwndList) && (open.top == field.bottom || open.bottom == field.top);
+    shown.asWideAsField = open.left == field.left && open.right - open.left >= field.right - field.left;
+    SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+    return shown;
+}
+
+void expectListOpensInFull(HWND list) {
+    const OpenList shown = openList(list);
+    // A window larger than the screen leaves a list near its foot no room
+    // on either side; the system then shortens the list.
+    if (!shown.roomOnScreen) return;
+    EXPECT_EQ(shown.entries, kItemListOpenEntries);
+    EXPECT_TRUE(shown.wholeEntries);
+    EXPECT_TRUE(shown.besideField);
+    EXPECT_TRUE(shown.asWideAsField);
 }
 
 RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi) {

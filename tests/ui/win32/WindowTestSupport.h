@@ -40,6 +40,20 @@ std::string focusedName(const DescribedWindow& window);
 
 // A control's place in its window's client area.
 RECT placeInClient(HWND control);
+// What an item list shows when it opens: how many entries at once, and
+// whether it stands right below its field (or right above it, where the
+// screen ends below) and is as wide as the field. The list is closed again.
+struct OpenList {
+    int entries = 0;
+    bool wholeEntries = false;  // no part of an entry cut off
+    bool besideField = false;
+    bool asWideAsField = false;
+    bool roomOnScreen = false;  // below or above the field, for the height it asks
+};
+OpenList openList(HWND list);
+// Checks that a list opens beside its field, as wide, showing
+// kItemListOpenEntries whole entries, where the screen has room for that.
+void expectListOpensInFull(HWND list);
 // A control's place in the window as the drawing gives it: its place in its
 // container, moved by the containers that hold it, each converted to pixels.
 RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi);
