@@ -23,7 +23,6 @@
 #endif
 #ifdef QUORVANE_PROBE_LIBRARIES
 #include <commctrl.h>
-#include <commdlg.h>
 #include <objbase.h>
 #endif
 
@@ -134,16 +133,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 #else
 #ifdef QUORVANE_PROBE_LIBRARIES
     // What the program's start does before its first window: the DLL
-    // search, COM and the common controls; the file dialog's DLL is only
-    // imported, as the program imports it.
+    // search, COM and the common controls. (The file dialog's DLL is
+    // loaded only when the dialog is first shown.)
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     const bool comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof classes;
     classes.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&classes);
-    volatile auto fileDialog = &GetOpenFileNameW;
-    (void)fileDialog;
 #endif
     const HWND window = createEmptyWindow();
     if (!window) return 1;

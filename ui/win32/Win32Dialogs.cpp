@@ -34,6 +34,22 @@ std::wstring fileDialogFilter(const std::string& filter) {
     return wide;
 }
 
+using OpenFileDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// The file dialog's DLL brings much of the shell with it, so it is loaded
+// when the dialog is first needed rather than when the program starts, and
+// from the system's folder only. Null if it cannot be loaded.
+OpenFileDialog openFileDialog() {
+    static const OpenFileDialog function = [] {
+        const HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library) return OpenFileDialog{};
+        // Through the generic function type, which may be cast to any other.
+        return reinterpret_cast<OpenFileDialog>(
+            reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameW")));
+    }();
+    return function;
+}
+
 }  // namespace
 
 HWND Win32Dialogs::windowInFront() const {
@@ -79,6 +95,7 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                    OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     // Cancel and a dialog that failed both return FALSE: nothing is chosen.
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    const OpenFileDialog show = openFileDialog();
+    if (!show || !show(&dialog)) return std::nullopt;
     return toUtf8(path.data());
 }
