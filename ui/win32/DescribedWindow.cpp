@@ -174,6 +174,8 @@ void DescribedWindow::addTooltip(HWND control, const std::string& text) {
 
 void DescribedWindow::layOut() {
     sizeClientArea();
+    // Measured on the first list, for all of them at this resolution.
+    int listFrame = -1;
     for (std::size_t k = 0; k < controls_.size(); ++k) {
         const ControlDescription& control = description_.controls[k];
         const HWND hwnd = controls_[k];
@@ -187,7 +189,7 @@ void DescribedWindow::layOut() {
             SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
         }
         if (control.kind == ControlKind::ItemList) {
-            fitItemList(hwnd, height, font_->lineHeight());
+            listFrame = fitItemList(hwnd, height, font_->lineHeight(), listFrame);
             // The height given to a drop-down list is that of its field and
             // its open list together.
             height += kItemListOpenEntries * font_->lineHeight() + kOpenListBorder;

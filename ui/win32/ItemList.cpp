@@ -24,9 +24,13 @@ std::wstring entryText(HWND list, int index) {
 
 void showItemList(HWND list, const std::vector<std::string>& entries, int item) {
     if (entryCount(list) != static_cast<int>(entries.size())) {
+        // Filled with drawing off: the list would otherwise update its
+        // scroll bar and redraw itself for each entry added.
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         SendMessageW(list, CB_RESETCONTENT, 0, 0);
         for (const std::string& entry : entries)
             SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(entry).c_str()));
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     }
     const int selection = item >= 0 && item < entryCount(list) ? item : -1;
     if (SendMessageW(list, CB_GETCURSEL, 0, 0) != selection) {
@@ -80,13 +84,16 @@ void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi) {
         DrawFocusRect(entry.hDC, &entry.rcItem);
 }
 
-void fitItemList(HWND list, int fieldHeight, int lineHeight) {
+int fitItemList(HWND list, int fieldHeight, int lineHeight, int frame) {
     SendMessageW(list, CB_SETITEMHEIGHT, 0, lineHeight);
-    // The field's frame is the control's height less the field's item.
-    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), lineHeight);
-    RECT box{};
-    GetWindowRect(list, &box);
-    const int frame = static_cast<int>(box.bottom - box.top) - lineHeight;
+    if (frame < 0) {
+        // The field's frame is the control's height less the field's item.
+        SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), lineHeight);
+        RECT box{};
+        GetWindowRect(list, &box);
+        frame = static_cast<int>(box.bottom - box.top) - lineHeight;
+    }
     SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - frame);
     SendMessageW(list, CB_SETMINVISIBLE, kItemListOpenEntries, 0);
+    return frame;
 }

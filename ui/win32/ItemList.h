@@ -40,5 +40,7 @@ std::string unknownItemValue(HWND list, int item);
 void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi);
 
 // The selection field is as high as the control's box; the open list's
-// entries are a line of text high.
-void fitItemList(HWND list, int fieldHeight, int lineHeight);
+// entries are a line of text high. The field's frame, the same for every
+// list of a window at one resolution, is measured when it is not given
+// (frame < 0); returns it.
+int fitItemList(HWND list, int fieldHeight, int lineHeight, int frame = -1);

@@ -135,6 +135,7 @@ TEST(Form1, StartsWithNothingLoaded) {
         EXPECT_EQ(entryText(list, 0), L"Empty");
         EXPECT_EQ(entryText(list, 75), L"Mixture Of Green, Green & Blue Herb");
         EXPECT_EQ(selectionOf(list), 0);
+        EXPECT_TRUE(drawsItself(list)) << "the list was left with drawing off";
         EXPECT_FALSE(IsWindowEnabled(list));
         EXPECT_EQ(windowText(main.count(row)), L"0");
         EXPECT_FALSE(IsWindowEnabled(main.count(row)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,34 @@ RECT placeInClient(HWND control) {
     GetWindowRect(control, &box);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
     return box;
+}
+
+bool drawsItself(HWND control) {
+    RECT area{};
+    GetClientRect(control, &area);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = area.right;
+    info.bmiHeader.biHeight = -area.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC context = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(context, bitmap);
+    // A colour no control draws with.
+    constexpr DWORD kUntouched = 0x00123456;
+    auto* pixels = static_cast<DWORD*>(bits);
+    const std::size_t count = static_cast<std::size_t>(area.right) * static_cast<std::size_t>(area.bottom);
+    std::fill(pixels, pixels + count, kUntouched);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(context), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const bool drawn = std::any_of(pixels, pixels + count, [](DWORD pixel) { return pixel != kUntouched; });
+    SelectObject(context, previous);
+    DeleteDC(context);
+    DeleteObject(bitmap);
+    return drawn;
 }
 
 OpenList openList(HWND list) {

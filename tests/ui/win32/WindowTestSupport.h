@@ -38,6 +38,9 @@ std::string objectNameOf(const DescribedWindow& window, HWND control);
 // The object name of the control with the focus.
 std::string focusedName(const DescribedWindow& window);
 
+// Whether a control draws anything when asked to draw itself into a
+// bitmap: a control left with drawing off draws nothing.
+bool drawsItself(HWND control);
 // A control's place in its window's client area.
 RECT placeInClient(HWND control);
 // What an item list shows when it opens: how many entries at once, and
