@@ -9,15 +9,12 @@
 // CLOCK_REALTIME) in nanoseconds since 1970, so that the benchmark runner
 // on Linux takes the time from its own start of the program to that moment.
 #ifdef QUORVANE_PROBE_EDITOR
-#include "WindowsApi.h"
-
-#include <commctrl.h>
-
 #include "ApiSession.h"
 #include "FileAccess.h"
 #include "Form1.h"
 #include "MessageLoop.h"
 #include "Win32Dialogs.h"
+#include "WindowsApi.h"
 #else
 #include <windows.h>
 #endif
@@ -80,9 +77,14 @@ int runUntilFirstFrame(HWND window, const Times& times) {
 }
 
 #ifdef QUORVANE_PROBE_EDITOR
-// Sees the main window's paint without changing the window.
-LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+WNDPROC windowProcedure = nullptr;
+
+// Sees the main window's paint without changing the window: its own
+// procedure still handles every message. The procedure is put in front of
+// it directly rather than with SetWindowSubclass, which under Wine costs a
+// round trip to the server for each message and would slow the window down.
+LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(windowProcedure, window, message, wParam, lParam);
     if (message == WM_PAINT) painted = true;
     return result;
 }
@@ -127,7 +129,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Form1 window(dialogs, systemFileAccess());
     dialogs.setOwner(window.handle());
     times.created = now();
-    SetWindowSubclass(window.handle(), watchPaint, 0, 0);
+    windowProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchPaint)));
     window.show();
     return runUntilFirstFrame(window.handle(), times);
 #else
