@@ -13,7 +13,6 @@ namespace {
 // Control ids start above IDOK and IDCANCEL, which IsDialogMessageW sends
 // for Enter and Escape.
 constexpr int kFirstControlId = 100;
-constexpr UINT_PTR kFocusWatchId = 1;
 // A page of the health slider, as in the Linux edition.
 constexpr int kSliderPageStep = 10;
 // The border around an open list's entries, top and bottom together.
@@ -148,8 +147,7 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (control.maxLength > 0)
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
-    if (control.kind == ControlKind::CountField)
-        SetWindowSubclass(created, watchFocusLoss, kFocusWatchId, reinterpret_cast<DWORD_PTR>(this));
+    if (control.kind == ControlKind::CountField) watchFocusLossOf(created);
     if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
     if (!control.tooltip.empty()) addTooltip(created, control.tooltip);
     if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
@@ -260,12 +258,23 @@ HWND DescribedWindow::firstFocusable() const {
     return nullptr;
 }
 
-LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
-                                                 UINT_PTR, DWORD_PTR self) {
-    if (message == WM_KILLFOCUS)
-        reinterpret_cast<DescribedWindow*>(self)->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(field, watchFocusLoss, kFocusWatchId);
-    return DefSubclassProc(field, message, wParam, lParam);
+// The field's procedure is replaced rather than subclassed through
+// SetWindowSubclass, which looks up a window property for every message the
+// field gets (under Wine a round trip to the server each time, dozens of
+// them before the window is first shown). Nothing else subclasses a count
+// field, and the replacement stays until the field is gone.
+void DescribedWindow::watchFocusLossOf(HWND field) {
+    SetWindowLongPtrW(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Every count field is an edit control of the same class and so has
+    // the same procedure.
+    fieldProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchFocusLoss)));
+}
+
+LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<DescribedWindow*>(GetWindowLongPtrW(field, GWLP_USERDATA));
+    if (message == WM_KILLFOCUS) self->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
+    return CallWindowProcW(self->fieldProcedure_, field, message, wParam, lParam);
 }
 
 // As in a dialog, the window gives the focus back to the control that had

@@ -102,8 +102,9 @@ private:
     void layOut();
     void sizeClientArea();
     RECT windowRectFor(int dpi) const;
-    static LRESULT CALLBACK watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR self);
+    // Notes where the focus goes when a count field loses it.
+    void watchFocusLossOf(HWND field);
+    static LRESULT CALLBACK watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
 
     const WindowDescription::Description& description_;
     std::vector<HWND> controls_;  // by position in the description
@@ -113,6 +114,7 @@ private:
     HWND tooltip_ = nullptr;
     HWND savedFocus_ = nullptr;
     HWND focusGoesTo_ = nullptr;
-    SIZE outerSize_{};  // the window's size, frame included, once laid out
+    WNDPROC fieldProcedure_ = nullptr;  // a count field's own procedure
+    SIZE outerSize_{};                  // the window's size, frame included, once laid out
     bool drawing_ = false;
 };
