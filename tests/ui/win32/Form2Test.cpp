@@ -108,12 +108,7 @@ TEST(Form2, PlacesEveryControlAsDrawnAtTheWindowsResolution) {
     for (const ExpectedLayout::Control& control : drawn.controls) {
         SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
         const HWND hwnd = window.get(control.name);
-        const RECT expected = drawnPlace(drawn, control, dpi);
-        const RECT actual = placeInClient(hwnd);
-        EXPECT_EQ(actual.left, expected.left);
-        EXPECT_EQ(actual.top, expected.top);
-        EXPECT_EQ(actual.right - actual.left, expected.right - expected.left);
-        EXPECT_EQ(actual.bottom - actual.top, expected.bottom - expected.top);
+        expectPlacedAsDrawn(hwnd, drawn, control, dpi);
         if (!control.caption.empty()) {
             EXPECT_EQ(utf8Text(hwnd), control.caption);
         }

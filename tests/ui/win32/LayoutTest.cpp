@@ -143,12 +143,7 @@ void expectLaidOutAt(const DescribedWindow& window, const ExpectedLayout::Window
     for (const ExpectedLayout::Control& control : drawn.controls) {
         SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
         const HWND hwnd = window.control(control.name);
-        const RECT expected = drawnPlace(drawn, control, dpi);
-        const RECT actual = placeInClient(hwnd);
-        EXPECT_EQ(actual.left, expected.left);
-        EXPECT_EQ(actual.top, expected.top);
-        EXPECT_EQ(actual.right - actual.left, expected.right - expected.left);
-        EXPECT_EQ(actual.bottom - actual.top, expected.bottom - expected.top);
+        expectPlacedAsDrawn(hwnd, drawn, control, dpi);
         if (control.name == "Health") continue;  // a slider shows no text
         const LOGFONTW font = fontOf(hwnd);
         EXPECT_EQ(font.lfHeight, -MulDiv(8, dpi, 72)) << "not an 8-point font at this resolution";

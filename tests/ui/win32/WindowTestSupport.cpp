@@ -199,6 +199,16 @@ RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Cont
     return {left, top, left + pixels(control.width), top + pixels(control.height)};
 }
 
+void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window, const ExpectedLayout::Control& control,
+                         int dpi) {
+    const RECT expected = drawnPlace(window, control, dpi);
+    const RECT actual = placeInClient(hwnd);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right - actual.left, expected.right - expected.left);
+    EXPECT_EQ(actual.bottom - actual.top, expected.bottom - expected.top);
+}
+
 namespace {
 
 struct Pending {

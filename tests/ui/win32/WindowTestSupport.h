@@ -60,6 +60,9 @@ void expectListOpensInFull(HWND list);
 // A control's place in the window as the drawing gives it: its place in its
 // container, moved by the containers that hold it, each converted to pixels.
 RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi);
+// Checks that a control stands where the drawing puts it, as large.
+void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window, const ExpectedLayout::Control& control,
+                         int dpi);
 
 // Runs an action inside the modal loop that the next step opens, once a
 // visible window of the class shows: "#32770" for the message box and the
