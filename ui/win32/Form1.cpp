@@ -28,6 +28,7 @@ Form1::Form1(Dialogs& dialogs, FileAccess& files)
     findControls();
     showIcon();
     Form_Load();
+    placeControls();
     rememberFocus(LoadBut);
 
     MONITORINFO monitor{};

@@ -25,6 +25,7 @@ Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
     createNear({ownerBox.left, ownerBox.top}, owner_, kExStyle);
     findControls();
     Form_Load();
+    placeControls();
     rememberFocus(ChestItemL[0]);
     centreOn(ownerBox);
     ShowWindow(handle(), SW_SHOW);
