@@ -261,6 +261,10 @@ void DescribedWindow::setText(HWND control, const std::string& text) {
     if (textOf(control) != text) SetWindowTextW(control, toWide(text).c_str());
 }
 
+void DescribedWindow::setEnabled(HWND window, bool enabled) {
+    if ((IsWindowEnabled(window) != FALSE) != enabled) EnableWindow(window, enabled);
+}
+
 std::string DescribedWindow::textOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(

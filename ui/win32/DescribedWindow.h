@@ -83,6 +83,10 @@ protected:
     // field the user types in stays where it is.
     static void setText(HWND control, const std::string& text);
     static std::string textOf(HWND control);
+    // Enables or disables a window only when that changes it: disabling a
+    // window, even one that is disabled already, sends it WM_CANCELMODE,
+    // which under Wine asks the window server who holds the mouse.
+    static void setEnabled(HWND window, bool enabled);
     void nameForScreenReaders(HWND control, const std::string& name) { names_.name(control, name); }
     void valueForScreenReaders(HWND control, const std::string& value) { names_.value(control, value); }
 

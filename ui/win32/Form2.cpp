@@ -160,14 +160,14 @@ void Form2::showState() {
         const ChestRow& row = page_.row(k);
         showItemList(ChestItemL[k], row.entries, row.item);
         setText(ChestValueL[k], row.countText);
-        EnableWindow(ChestValueL[k], row.countEnabled);
+        setEnabled(ChestValueL[k], row.countEnabled);
         setText(ItemL[k], row.caption);
         nameForScreenReaders(ChestItemL[k], row.caption);
         valueForScreenReaders(ChestItemL[k], unknownItemValue(ChestItemL[k], row.item));
         nameForScreenReaders(ChestValueL[k], Messages::countFieldName(row.caption));
     }
-    EnableWindow(PrevBut, page_.prevEnabled());
-    EnableWindow(NextBut, page_.nextEnabled());
+    setEnabled(PrevBut, page_.prevEnabled());
+    setEnabled(NextBut, page_.nextEnabled());
 }
 
 int Form2::rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const {
