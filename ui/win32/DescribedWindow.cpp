@@ -119,7 +119,7 @@ void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
     dpi_ = static_cast<int>(GetDpiForWindow(handle()));
     font_ = std::make_unique<DialogFont>(dpi_);
     createControls();
-    layOut();
+    fitToFont();
 }
 
 // The Tab key follows the order in which the controls were created, so the
@@ -149,7 +149,6 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
     if (control.kind == ControlKind::CountField) watchFocusLossOf(created);
     if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
-    if (!control.tooltip.empty()) addTooltip(created, control.tooltip);
     if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
     return created;
 }
@@ -171,15 +170,17 @@ void DescribedWindow::addTooltip(HWND control, const std::string& text) {
 }
 
 void DescribedWindow::layOut() {
-    sizeClientArea();
+    fitToFont();
+    moveControls();
+}
+
+void DescribedWindow::fitToFont() {
     // Measured on the first list, for all of them at this resolution.
     int listFrame = -1;
     for (std::size_t k = 0; k < controls_.size(); ++k) {
         const ControlDescription& control = description_.controls[k];
         const HWND hwnd = controls_[k];
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
-        const RECT place = placeOf(control);
-        int height = place.bottom - place.top;
         if (control.kind == ControlKind::CountField) {
             // The field is only three digits wide; with the margins a
             // narrow field gets by default, a count such as 127 would not
@@ -187,12 +188,31 @@ void DescribedWindow::layOut() {
             SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
         }
         if (control.kind == ControlKind::ItemList) {
-            listFrame = fitItemList(hwnd, height, font_->lineHeight(), listFrame);
-            // The height given to a drop-down list is that of its field and
-            // its open list together.
-            height += kItemListOpenEntries * font_->lineHeight() + kOpenListBorder;
+            const RECT place = placeOf(control);
+            listFrame = fitItemList(hwnd, place.bottom - place.top, font_->lineHeight(), listFrame);
         }
-        SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height,
+    }
+}
+
+void DescribedWindow::placeControls() {
+    moveControls();
+    for (std::size_t k = 0; k < controls_.size(); ++k) {
+        const std::string& tooltip = description_.controls[k].tooltip;
+        if (!tooltip.empty()) addTooltip(controls_[k], tooltip);
+    }
+}
+
+void DescribedWindow::moveControls() {
+    sizeClientArea();
+    for (std::size_t k = 0; k < controls_.size(); ++k) {
+        const ControlDescription& control = description_.controls[k];
+        const RECT place = placeOf(control);
+        int height = place.bottom - place.top;
+        // The height given to a drop-down list is that of its field and its
+        // open list together.
+        if (control.kind == ControlKind::ItemList)
+            height += kItemListOpenEntries * font_->lineHeight() + kOpenListBorder;
+        SetWindowPos(controls_[k], nullptr, place.left, place.top, place.right - place.left, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -239,6 +259,10 @@ void DescribedWindow::centreOn(const RECT& area) {
 
 void DescribedWindow::setText(HWND control, const std::string& text) {
     if (textOf(control) != text) SetWindowTextW(control, toWide(text).c_str());
+}
+
+void DescribedWindow::setEnabled(HWND window, bool enabled) {
+    if ((IsWindowEnabled(window) != FALSE) != enabled) EnableWindow(window, enabled);
 }
 
 std::string DescribedWindow::textOf(HWND control) {

@@ -44,10 +44,20 @@ protected:
 
     // Creates the window, hidden, at a point of the screen (so that it
     // takes the resolution of the monitor it will be shown on), then its
-    // controls, laid out for that resolution. Its caption buttons, its
-    // place in the task bar and whether the user can move it follow the
-    // table: a window out of the task bar is owned by the owner given.
+    // controls with the font for that resolution, not yet placed. Its
+    // caption buttons, its place in the task bar and whether the user can
+    // move it follow the table: a window out of the task bar is owned by
+    // the owner given.
     void createNear(POINT at, HWND owner, DWORD exStyle = 0);
+    // Sizes the window, places the controls created by createNear and gives
+    // them their tooltips. The window's load handler draws its state into
+    // the controls first: a control without a size yet takes its text,
+    // entries and state without working out what to redraw (its drawing
+    // context, its scroll bar, the invalid parts of its parent), each a
+    // round trip to the window server under Wine. The tooltips come last:
+    // a tooltip looks up a window property for every message its control
+    // gets from then on.
+    void placeControls();
     // Moves the window to the centre of an area of the screen, within the
     // work area of the monitor the area lies on.
     void centreOn(const RECT& area);
@@ -73,6 +83,10 @@ protected:
     // field the user types in stays where it is.
     static void setText(HWND control, const std::string& text);
     static std::string textOf(HWND control);
+    // Enables or disables a window only when that changes it: disabling a
+    // window, even one that is disabled already, sends it WM_CANCELMODE,
+    // which under Wine asks the window server who holds the mouse.
+    static void setEnabled(HWND window, bool enabled);
     void nameForScreenReaders(HWND control, const std::string& name) { names_.name(control, name); }
     void valueForScreenReaders(HWND control, const std::string& value) { names_.value(control, value); }
 
@@ -99,7 +113,15 @@ private:
     void createControls();
     HWND createControl(const WindowDescription::ControlDescription& control, int id);
     void addTooltip(HWND control, const std::string& text);
+    // Gives the controls the window's font and places them, for the
+    // window's resolution.
     void layOut();
+    // Gives each control the window's font, and fits the lists' fields and
+    // entries to it.
+    void fitToFont();
+    // Sizes the window to the table's client area and places every control,
+    // at the window's resolution.
+    void moveControls();
     void sizeClientArea();
     RECT windowRectFor(int dpi) const;
     // Notes where the focus goes when a count field loses it.

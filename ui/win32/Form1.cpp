@@ -28,6 +28,7 @@ Form1::Form1(Dialogs& dialogs, FileAccess& files)
     findControls();
     showIcon();
     Form_Load();
+    placeControls();
     rememberFocus(LoadBut);
 
     MONITORINFO monitor{};
@@ -137,30 +138,30 @@ void Form1::showState() {
     const Drawing drawing(*this);
     const Form1State& state = editor_.form();
     // The chest window disables this window while it is open.
-    EnableWindow(handle(), state.enabled);
+    setEnabled(handle(), state.enabled);
 
     SendMessageW(Health, TBM_SETRANGEMAX, FALSE, state.Health.maximum);
     // A health above the top stays in the editor; the slider draws it at
     // its top end.
     SendMessageW(Health, TBM_SETPOS, TRUE, state.Health.value);
-    EnableWindow(Health, state.Health.enabled);
+    setEnabled(Health, state.Health.enabled);
 
     for (int i = 0; i < kInventorySlots; ++i) {
         const InventoryRow& row = editor_.row(i);
         showItemList(Slot1[i], row.entries, row.item);
-        EnableWindow(Slot1[i], row.enabled);
+        setEnabled(Slot1[i], row.enabled);
         setText(Value1[i], row.countText);
-        EnableWindow(Value1[i], row.countEnabled);
+        setEnabled(Value1[i], row.countEnabled);
         const std::string caption = rowCaption(i + 1);
         nameForScreenReaders(Slot1[i], caption);
         valueForScreenReaders(Slot1[i], unknownItemValue(Slot1[i], row.item));
         nameForScreenReaders(Value1[i], Messages::countFieldName(caption));
     }
 
-    EnableWindow(MaxBut, state.maxButEnabled);
-    EnableWindow(UndoBut, state.undoButEnabled);
-    EnableWindow(SaveBut, state.saveButEnabled);
-    EnableWindow(ChestBut, state.chestButEnabled);
+    setEnabled(MaxBut, state.maxButEnabled);
+    setEnabled(UndoBut, state.undoButEnabled);
+    setEnabled(SaveBut, state.saveButEnabled);
+    setEnabled(ChestBut, state.chestButEnabled);
 }
 
 int Form1::rowOf(const std::array<HWND, kInventorySlots>& controls, HWND control) const {

@@ -25,6 +25,7 @@ Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
     createNear({ownerBox.left, ownerBox.top}, owner_, kExStyle);
     findControls();
     Form_Load();
+    placeControls();
     rememberFocus(ChestItemL[0]);
     centreOn(ownerBox);
     ShowWindow(handle(), SW_SHOW);
@@ -159,14 +160,14 @@ void Form2::showState() {
         const ChestRow& row = page_.row(k);
         showItemList(ChestItemL[k], row.entries, row.item);
         setText(ChestValueL[k], row.countText);
-        EnableWindow(ChestValueL[k], row.countEnabled);
+        setEnabled(ChestValueL[k], row.countEnabled);
         setText(ItemL[k], row.caption);
         nameForScreenReaders(ChestItemL[k], row.caption);
         valueForScreenReaders(ChestItemL[k], unknownItemValue(ChestItemL[k], row.item));
         nameForScreenReaders(ChestValueL[k], Messages::countFieldName(row.caption));
     }
-    EnableWindow(PrevBut, page_.prevEnabled());
-    EnableWindow(NextBut, page_.nextEnabled());
+    setEnabled(PrevBut, page_.prevEnabled());
+    setEnabled(NextBut, page_.nextEnabled());
 }
 
 int Form2::rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const {
