@@ -174,9 +174,12 @@ TEST(Layout, BothWindowsLayThemselvesOutAgainWhenTheResolutionChanges) {
         changeResolution(chest.handle(), ExpectedLayout::chestWindow(), dpi);
         expectLaidOutAt(window.main.window, ExpectedLayout::mainWindow(), dpi);
         expectLaidOutAt(chest, ExpectedLayout::chestWindow(), dpi);
-        for (int row = 0; row < 8; ++row) {
+        for (int row = 0; row < SaveFileLayout::kInventorySlots; ++row) {
             SCOPED_TRACE(row);
             expectListOpensInFull(window.main.list(row));
+        }
+        for (int row = 0; row < kChestRows; ++row) {
+            SCOPED_TRACE(row);
             expectListOpensInFull(window.list(row));
         }
 
