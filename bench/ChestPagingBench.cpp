@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "SaveFileLayout.h"
+#include "SystemFileAccess.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Editor.h"
+#include "SystemFileAccess.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #ifdef QUORVANE_PROBE_EDITOR
 #include "EditorFont.h"
-#include "FileAccess.h"
 #include "Form1.h"
 #include "QtDialogs.h"
+#include "SystemFileAccess.h"
 #else
 #include <QLabel>
 

@@ -40,6 +40,3 @@ public:
     // created nor truncated, and every byte not written keeps its value.
     virtual Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) = 0;
 };
-
-// The file system of the machine the program runs on. Paths are UTF-8.
-FileAccess& systemFileAccess();

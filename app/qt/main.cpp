@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EditorFont.h"
-#include "FileAccess.h"
 #include "Form1.h"
 #include "QtDialogs.h"
+#include "SystemFileAccess.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // loop until the window closes. Like the Linux edition it reads no command
 // line, no environment and no registry key of its own.
 #include "ApiSession.h"
-#include "FileAccess.h"
 #include "Form1.h"
 #include "MessageLoop.h"
+#include "SystemFileAccess.h"
 #include "Win32Dialogs.h"
 #include "WindowsApi.h"
 

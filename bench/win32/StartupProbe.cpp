@@ -10,9 +10,9 @@
 // on Linux takes the time from its own start of the program to that moment.
 #ifdef QUORVANE_PROBE_EDITOR
 #include "ApiSession.h"
-#include "FileAccess.h"
 #include "Form1.h"
 #include "MessageLoop.h"
+#include "SystemFileAccess.h"
 #include "Win32Dialogs.h"
 #include "WindowsApi.h"
 #else
@@ -111,9 +111,9 @@ HWND createEmptyWindow() {
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, MulDiv(5160, static_cast<int>(dpi), 1440), MulDiv(6690, static_cast<int>(dpi), 1440)};
     AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dpi);
-    return CreateWindowExW(0, windowClass.lpszClassName, L"Quorvane V2.0 ", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"Quorvane V2.0 ", style, CW_USEDEFAULT,
+                           CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                           nullptr, windowClass.hInstance, nullptr);
 }
 #endif
 
@@ -139,7 +139,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // search, COM and the common controls. (The file dialog's DLL is
     // loaded only when the dialog is first shown.)
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const bool comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    const bool comStarted =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof classes;
     classes.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;

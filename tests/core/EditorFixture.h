@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Editor.h"
+#include "SystemFileAccess.h"
 #include "TestSupport.h"
 
 class EditorFixture : public ::testing::Test {

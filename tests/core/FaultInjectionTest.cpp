@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "Messages.h"
+#include "SystemFileAccess.h"
 
 using namespace SaveFileLayout;
 

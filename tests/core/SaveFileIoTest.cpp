@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "SaveFileIo.h"
+#include "SystemFileAccess.h"
 #include "TestSupport.h"
 
 using namespace SaveFileLayout;

@@ -8,6 +8,7 @@
 
 #include "MemoryFileAccess.h"
 #include "RandomSession.h"
+#include "SystemFileAccess.h"
 #include "TestScale.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "Editor.h"
 #include "Messages.h"
 #include "PosixFileAccess.h"
+#include "SystemFileAccess.h"
 #include "TestSupport.h"
 
 using namespace SaveFileLayout;

@@ -20,9 +20,9 @@
 
 #include "Dialogs.h"
 #include "ExpectedLayout.h"
-#include "FileAccess.h"
 #include "Form1.h"
 #include "QtDialogs.h"
+#include "SystemFileAccess.h"
 #include "TestSaves.h"
 
 class QComboBox;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "FileAccess.h"
 #include "ItemList.h"
 #include "MessageLoop.h"
+#include "SystemFileAccess.h"
 #include "WideText.h"
 
 namespace {
@@ -199,8 +199,8 @@ RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Cont
     return {left, top, left + pixels(control.width), top + pixels(control.height)};
 }
 
-void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window, const ExpectedLayout::Control& control,
-                         int dpi) {
+void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window,
+                         const ExpectedLayout::Control& control, int dpi) {
     const RECT expected = drawnPlace(window, control, dpi);
     const RECT actual = placeInClient(hwnd);
     EXPECT_EQ(actual.left, expected.left);

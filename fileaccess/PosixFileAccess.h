@@ -2,6 +2,7 @@
 
 #include "FileAccess.h"
 #include "SystemCalls.h"
+#include "SystemFileAccess.h"
 
 class PosixFileAccess : public FileAccess {
 public:

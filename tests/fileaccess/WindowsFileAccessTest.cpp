@@ -21,6 +21,7 @@
 
 #include "Editor.h"
 #include "Messages.h"
+#include "SystemFileAccess.h"
 #include "TestSupport.h"
 
 using namespace SaveFileLayout;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "FileAccess.h"
+#include "SystemFileAccess.h"
 
 namespace {
 
