@@ -441,8 +441,9 @@ int main(int argc, char* argv[]) {
         "length taken by path before the open and the open's regular-file check |\n",
         describe(load).c_str());
     std::printf(
-        "| system calls on the file, one Save | %s | 5 (1 open, 2 writes, 1 flush, 1 close) | | the floor, "
-        "plus the open's regular-file and length check |\n",
+        "| system calls on the file, one Save | %s | 7 (1 open, 2 reads, 2 writes, 1 flush, 1 close) | | the "
+        "floor, with the bytes to be written read back first to put them back should a write fail, plus the "
+        "open's regular-file and length check |\n",
         describe(save_).c_str());
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);

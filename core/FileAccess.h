@@ -36,7 +36,11 @@ public:
     virtual Result<std::uint64_t> lengthOf(const std::string& path) = 0;
     // Opens an existing regular file for reading only.
     virtual Result<std::unique_ptr<OpenFile>> openForReading(const std::string& path) = 0;
-    // Opens an existing regular file for writing in place: it is neither
-    // created nor truncated, and every byte not written keeps its value.
+    // Opens an existing regular file for writing in place, and for reading
+    // the bytes about to be written: it is neither created nor truncated, and
+    // every byte not written keeps its value. A file that no one may write by
+    // its mark (no write permission bit, or the read-only attribute) is
+    // refused with the system's reason for a denied access, whoever runs the
+    // program.
     virtual Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) = 0;
 };

@@ -32,6 +32,12 @@ inline std::string couldNotSave(const std::string& path, const std::string& reas
     return "Could not save " + path + ": " + reason;
 }
 
+// Why a Save failed once it had begun to write, when the bytes the file held
+// before could not all be put back.
+inline std::string mayBePartlyWritten(const std::string& reason) {
+    return reason + "; the file may be partly written";
+}
+
 inline std::string sizeChanged(std::uint64_t expectedSize) {
     return "the file is no longer " + std::to_string(expectedSize) + " bytes long, so nothing was written";
 }

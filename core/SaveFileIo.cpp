@@ -1,5 +1,7 @@
 #include "SaveFileIo.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 #include "Messages.h"
@@ -56,6 +58,38 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
     return read;
 }
 
+namespace {
+
+// Writes the health byte and the pairs in use, then pushes them to the disk.
+Status writeFields(OpenFile& file, const SaveFields& fields) {
+    if (auto status = file.writeAt(kHealthOffset, std::span(&fields.health, 1)); !status.ok()) return status;
+    const auto pairs = std::span(fields.pairs).first(pairsLength(fields.character));
+    if (auto status = file.writeAt(kPairsOffset, pairs); !status.ok()) return status;
+    return file.flush();
+}
+
+// Puts one run of bytes back as it was before the save. When that write fails
+// too, the run may still be as it was, if the failed writes changed nothing
+// of it (a limit on the file's size refuses them all alike); it is read back
+// to tell.
+bool putBackRun(OpenFile& file, std::uint64_t offset, std::span<const std::uint8_t> before) {
+    if (file.writeAt(offset, before).ok()) return true;
+    std::array<std::uint8_t, pairsLength(1)> buffer{};
+    const auto now = std::span(buffer).first(before.size());
+    return file.readAt(offset, now).ok() && std::ranges::equal(now, before);
+}
+
+// Puts back what the file held at the bytes a save writes, both runs whichever
+// write failed, since a failed write may have written a part of its run.
+bool putBack(OpenFile& file, const SaveFields& before) {
+    const bool health = putBackRun(file, kHealthOffset, std::span(&before.health, 1));
+    const bool pairs =
+        putBackRun(file, kPairsOffset, std::span(before.pairs).first(pairsLength(before.character)));
+    return health && pairs && file.flush().ok();
+}
+
+}  // namespace
+
 Status writeSaveFile(FileAccess& files, const std::string& path, const SaveFields& fields) {
     auto opened = files.openForWriting(path);
     if (!opened.ok()) return Failure{opened.reason()};
@@ -65,9 +99,21 @@ Status writeSaveFile(FileAccess& files, const std::string& path, const SaveField
     if (!length.ok()) return Failure{length.reason()};
     if (!hasSaveFileLength(length.value())) return Failure{Messages::sizeChanged(kFileSize)};
 
-    if (auto status = file.writeAt(kHealthOffset, std::span(&fields.health, 1)); !status.ok()) return status;
-    const auto pairs = std::span(fields.pairs).first(pairsLength(fields.character));
-    if (auto status = file.writeAt(kPairsOffset, pairs); !status.ok()) return status;
-    if (auto status = file.flush(); !status.ok()) return status;
-    return file.close();
+    // The bytes this save is about to write, as they are now; nothing is
+    // written before they are all read.
+    SaveFields before;
+    before.character = fields.character;
+    if (auto status = readByte(file, kHealthOffset, before.health); !status.ok()) return status;
+    const auto pairs = std::span(before.pairs).first(pairsLength(before.character));
+    if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return status;
+
+    if (auto status = writeFields(file, fields); !status.ok()) {
+        if (putBack(file, before)) return status;
+        return Failure{Messages::mayBePartlyWritten(status.reason())};
+    }
+    // Everything is written and on the disk; a close that fails now leaves a
+    // file whose state the system did not confirm.
+    if (auto status = file.close(); !status.ok())
+        return Failure{Messages::mayBePartlyWritten(status.reason())};
+    return {};
 }

@@ -1,7 +1,8 @@
 // Reading the fields of a save file and patching them back in place. A load
 // reads only the fields the editor uses, a save writes only the fields the
 // editor edits: the health byte in one call, and the adjacent chest and
-// inventory pairs in use in another.
+// inventory pairs in use in another. Just before writing, a save reads the
+// same bytes back, so that a write that fails halfway can put them back.
 #pragma once
 
 #include <array>
@@ -52,4 +53,8 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path);
 
 // Writes the health byte and the pairs in use into the existing file, which
 // must still be a save file's length; never creates, extends or cuts it.
+// When a write or the flush fails, the bytes read before are written back
+// and flushed, and the failure is the first one's reason; if that too fails,
+// or the close fails once all is written, the reason says that the file may
+// be partly written.
 Status writeSaveFile(FileAccess& files, const std::string& path, const SaveFields& fields);

@@ -102,8 +102,9 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openForReading(const std::str
 
 Result<std::unique_ptr<OpenFile>> PosixFileAccess::openForWriting(const std::string& path) {
     // No O_CREAT and no O_TRUNC: a missing file is never made, a present one
-    // never cut.
-    return openRegular(path, O_WRONLY);
+    // never cut. Reading as well, for the bytes a save puts back when a write
+    // fails.
+    return openRegular(path, O_RDWR);
 }
 
 Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string& path, int accessFlags) {
@@ -131,6 +132,13 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
     if (!S_ISREG(info.st_mode)) {
         calls_.close(fd);
         return notRegularFailure();
+    }
+    // A file without any write bit is marked read-only by its owner. The
+    // system lets root write it all the same; this program does not, for
+    // anyone, and says so as the system says it to everyone else.
+    if (accessFlags != O_RDONLY && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        calls_.close(fd);
+        return systemFailure(EACCES);
     }
     return std::unique_ptr<OpenFile>(
         std::make_unique<PosixOpenFile>(calls_, fd, static_cast<std::uint64_t>(info.st_size)));

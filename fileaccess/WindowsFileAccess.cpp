@@ -187,9 +187,10 @@ public:
 
     // Writing in place lets other programs go on reading the file, and no
     // other write, rename or delete it until it is closed. OPEN_EXISTING: a
-    // missing file is never made, a present one never cut.
+    // missing file is never made, a present one never cut. Reading as well,
+    // for the bytes a save puts back when a write fails.
     Result<std::unique_ptr<OpenFile>> openForWriting(const std::string& path) override {
-        return open(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ);
+        return open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
     }
 
 private:

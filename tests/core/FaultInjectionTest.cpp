@@ -1,6 +1,7 @@
 // Faults injected at every step of a Load and of a Save: a failed Load keeps
 // what the editor shows and says why; a failed Save says why, reports no
-// success and leaves the file at its length.
+// success and leaves every byte of the file as it was, or, where that cannot
+// be made sure, says that the file may be partly written.
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
@@ -14,6 +15,7 @@ namespace {
 struct StepCase {
     FileStep step;
     int occurrence;
+    bool forGood = false;  // every later call of the step fails as well
 };
 
 // Load: length by path, open, the signature and four field reads, close.
@@ -22,14 +24,25 @@ const StepCase kLoadSteps[] = {
     {FileStep::Read, 4}, {FileStep::Read, 5}, {FileStep::Close, 1},
 };
 
-// Save: open, length of the open file, two writes, flush, close.
+// Save: open, length of the open file, the health byte and the pairs read
+// back, the same two written, flush, close. A device that fails every write
+// from the first on has changed nothing, which the Save reads back to tell.
 const StepCase kSaveSteps[] = {
-    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Write, 1},
-    {FileStep::Write, 2}, {FileStep::Flush, 1},  {FileStep::Close, 1},
+    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Read, 1},  {FileStep::Read, 2},
+    {FileStep::Write, 1}, {FileStep::Write, 2},  {FileStep::Flush, 1}, {FileStep::Write, 1, true},
+};
+
+// Faults after which the earlier bytes cannot be put back for sure: a device
+// that fails every write or flush from then on, once the health is written,
+// and a close that fails once everything was written.
+const StepCase kSaveStepsNotPutBack[] = {
+    {FileStep::Write, 2, true},
+    {FileStep::Flush, 1, true},
+    {FileStep::Close, 1},
 };
 
 std::string describe(const StepCase& c) {
-    return std::string(stepName(c.step)) + " #" + std::to_string(c.occurrence);
+    return std::string(stepName(c.step)) + " #" + std::to_string(c.occurrence) + (c.forGood ? " on" : "");
 }
 
 Bytes editedSave() {
@@ -42,7 +55,7 @@ Bytes editedSave() {
 // An editor whose file access fails at one step, once armed.
 struct FaultyEditor {
     explicit FaultyEditor(const StepCase& c)
-        : files(systemFileAccess(), c.step, c.occurrence), editor(dialogs, files) {
+        : files(systemFileAccess(), c.step, c.occurrence, c.forGood), editor(dialogs, files) {
         editor.Form_Load();
     }
 
@@ -88,7 +101,7 @@ TEST(FaultInjection, AFailedLoadKeepsTheEditorAsItWas) {
     }
 }
 
-TEST(FaultInjection, AFailedSaveSaysSoAndKeepsTheFileLength) {
+TEST(FaultInjection, AFailedSaveSaysSoAndLeavesEveryByteAsItWas) {
     for (const auto& c : kSaveSteps) {
         SCOPED_TRACE(describe(c));
         FaultyEditor faulty(c);
@@ -99,15 +112,27 @@ TEST(FaultInjection, AFailedSaveSaysSoAndKeepsTheFileLength) {
 
         dialogs.messages.clear();
         editor.SaveBut_Click();
-        ASSERT_TRUE(files.fired());
+        ASSERT_TRUE(files.fired()) << "the Save makes this call";
         ASSERT_EQ(dialogs.messages.size(), 2u);
         EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": injected fault");
-        const Bytes after = readBytes(path);
-        EXPECT_EQ(after.size(), kFileSize);
-        const bool beforeAnyWrite = c.step == FileStep::Open || c.step == FileStep::Length ||
-                                    (c.step == FileStep::Write && c.occurrence == 1);
-        if (beforeAnyWrite) {
-            EXPECT_TRUE(sameBytes(after, stored)) << "nothing was written";
-        }
+        EXPECT_TRUE(sameBytes(readBytes(path), stored)) << "the file holds what it held before";
+    }
+}
+
+TEST(FaultInjection, ASaveThatCannotPutTheFileBackSaysItMayBePartlyWritten) {
+    for (const auto& c : kSaveStepsNotPutBack) {
+        SCOPED_TRACE(describe(c));
+        FaultyEditor faulty(c);
+        auto& [dir, dialogs, files, editor] = faulty;
+        const std::string path = faulty.loadUnarmed("SAVEDAT0.DAT", editedSave());
+        editor.MaxBut_Click();
+
+        dialogs.messages.clear();
+        editor.SaveBut_Click();
+        ASSERT_TRUE(files.fired());
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path + ": injected fault; the file may be partly written");
+        EXPECT_EQ(readBytes(path).size(), kFileSize);
     }
 }

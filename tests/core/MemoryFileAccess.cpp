@@ -25,7 +25,6 @@ public:
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         if (!open_) return closed();
-        if (writable_) return Failure{"Bad file descriptor"};
         if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset)
             return Failure{"the file ended before the data the editor needs"};
         std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());

@@ -19,7 +19,7 @@ struct CallsCase {
 
 }  // namespace
 
-TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveWritesEachRunOnce) {
+TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
     // The pairs in use run from offset 708 to 815 for Chris, to 819 for Jill.
     const CallsCase cases[] = {{"Chris", 0, 108}, {"Jill", 1, 112}};
     for (const auto& c : cases) {
@@ -47,7 +47,8 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveWritesEachRunOnce) {
         EXPECT_EQ(n.lengthOf, 0) << "the length is taken from the open file";
         EXPECT_EQ(n.opens, 1);
         EXPECT_EQ(n.lengths, 1);
-        EXPECT_EQ(n.reads, 0) << "a save reads nothing";
+        EXPECT_EQ(n.readRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}))
+            << "a save reads back only the bytes it writes, to put them back if a write fails";
         EXPECT_EQ(n.writeRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}));
         EXPECT_EQ(n.flushes, 1);
         EXPECT_EQ(n.closes, 1);

@@ -254,7 +254,8 @@ const char* stepName(FileStep step) {
 }
 
 bool FaultyFileAccess::failNow(FileStep step) {
-    if (!armed || step != step_ || fired_) return false;
+    if (!armed || step != step_) return false;
+    if (fired_) return forGood_;
     fired_ = ++seen_ == occurrence_;
     return fired_;
 }

@@ -124,11 +124,12 @@ enum class FileStep { LengthOf, Open, Length, Read, Write, Flush, Close };
 const char* stepName(FileStep step);
 
 // Passes calls on to another file access but fails the n-th call (counted
-// from 1) of one step, as an input or output error would.
+// from 1) of one step, as an input or output error would; for a device that
+// failed for good, also every later call of that step.
 class FaultyFileAccess : public FileAccess {
 public:
-    FaultyFileAccess(FileAccess& inner, FileStep step, int occurrence)
-        : inner_(inner), step_(step), occurrence_(occurrence) {}
+    FaultyFileAccess(FileAccess& inner, FileStep step, int occurrence, bool forGood = false)
+        : inner_(inner), step_(step), occurrence_(occurrence), forGood_(forGood) {}
 
     static constexpr const char* kReason = "injected fault";
 
@@ -150,6 +151,7 @@ private:
     FileAccess& inner_;
     FileStep step_;
     int occurrence_;
+    bool forGood_;
     int seen_ = 0;
     bool fired_ = false;
 };

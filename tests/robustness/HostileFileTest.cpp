@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -468,4 +470,68 @@ TEST_F(HostileFiles, AFileThatCannotBeWrittenIsToldAndKeptAsItWas) {
     }
     if (untried.size() == std::size(ways)) GTEST_SKIP() << untried[0] << "; " << untried[1];
     for (const std::string& note : untried) std::cout << "not tried here: " << note << "\n";
+}
+
+TEST_F(HostileFiles, AFileWithoutAnyWriteBitIsNeverWrittenWhoeverSaves) {
+    // Players take every write bit off a save to keep it safe. Root may write
+    // such a file all the same, so the editor itself holds to the mark; run
+    // as anyone else, the system refuses the open with the same reason.
+    const mode_t modes[] = {0444, 0440, 0400, 0000};
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE("mode 0" + std::to_string(mode >> 6) + std::to_string(mode >> 3 & 7) +
+                     std::to_string(mode & 7) + (geteuid() == 0 ? ", run as root" : ""));
+        const std::string path = dir.file("SAVEDAT" + std::to_string(mode) + ".DAT");
+        writeBytes(path, goodSave());
+        load(path);
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << std::strerror(errno);
+        editor.MaxBut_Click();
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u) << "the refused save is told";
+        EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": Permission denied");
+        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << "the mark stays as the user set it";
+    }
+}
+
+TEST_F(HostileFiles, ASaveCutShortByTheFileSizeLimitPutsTheFileBack) {
+    // Under a limit of 600 bytes on the size of the files this process may
+    // write, and with its signal ignored, the health byte at 542 can be
+    // written and the pairs from 708 on cannot. The Save runs in a child
+    // process, so that the limit binds nothing else, and hands its messages
+    // back through a pipe.
+    const std::string path = dir.file("SAVEDAT0.DAT");
+    writeBytes(path, goodSave());
+    load(path);
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    editor.MaxBut_Click();
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 600;
+        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        save();
+        std::string told;
+        for (const auto& message : dialogs.messages) told += message.text + "\n";
+        const bool sent = write(pipeEnds[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
+        _exit(sent ? 0 : 3);
+    }
+    close(pipeEnds[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child ended with " << status;
+    EXPECT_EQ(told, path + "\nCould not save " + path + ": File too large\n");
+    EXPECT_TRUE(sameBytes(readBytes(path), goodSave())) << "the file holds what it held before";
 }

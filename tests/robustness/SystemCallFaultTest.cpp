@@ -2,9 +2,10 @@
 // call of a Load and of a Save. An interrupted call must be retried and a
 // short transfer finished, so the outcome is the same as without the fault.
 // An error must abandon a Load with the editor exactly as it was, or fail a
-// Save with the reason told and the file still 2690 bytes, each byte either
-// as it was or as the whole Save would have made it. No descriptor is left
-// open either way.
+// Save with the reason told and every one of the 2690 bytes as it was; only
+// where the earlier bytes cannot be put back does the Save say that the file
+// may be partly written, and then each byte is either as it was or as the
+// whole Save would have made it. No descriptor is left open either way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,11 +28,13 @@ namespace {
 enum class Call { Stat, Open, Fstat, Pread, Pwrite, Fsync, Close };
 
 enum class Fault {
-    Interrupted,  // -1 with EINTR, once
-    Failed,       // -1 with an error the call can give
-    Short,        // half of the bytes asked for
-    OneByteEach,  // one byte, in this transfer and every later one
-    Nothing,      // no byte: the end of the file, or a device that took nothing
+    Interrupted,     // -1 with EINTR, once
+    Failed,          // -1 with an error the call can give
+    Short,           // half of the bytes asked for
+    OneByteEach,     // one byte, in this transfer and every later one
+    Nothing,         // no byte: the end of the file, or a device that took nothing
+    FailedForGood,   // -1 with an error, in this call and every later one
+    PartThenFailed,  // half of the bytes asked for, then -1 with an error in the next call
 };
 
 const char* callName(Call call) {
@@ -66,6 +69,10 @@ const char* faultName(Fault fault) {
             return "one byte per transfer";
         case Fault::Nothing:
             return "no byte transferred";
+        case Fault::FailedForGood:
+            return "error from then on";
+        case Fault::PartThenFailed:
+            return "short transfer, then an error";
     }
     return "?";
 }
@@ -81,8 +88,6 @@ int errorOf(Call call) {
     }
 }
 
-bool isTransfer(Call call) { return call == Call::Pread || call == Call::Pwrite; }
-
 // The fault to inject: the n-th call (from 1) of one kind that the fault can
 // apply to. The call table holds plain functions, so this lives here.
 struct Injection {
@@ -92,12 +97,17 @@ struct Injection {
     int occurrence = 1;
     int seen = 0;
     bool fired = false;
+    bool followedUp = false;  // the error after a part was transferred
 
     bool hits(Call made, std::size_t count = 0) {
         if (!armed || made != call) return false;
-        if (fired) return fault == Fault::OneByteEach;
+        if (fired) {
+            if (fault == Fault::PartThenFailed && !followedUp) return followedUp = true;
+            return fault == Fault::OneByteEach || fault == Fault::FailedForGood;
+        }
         // Halving or trickling one byte is no fault for a one-byte transfer.
-        const bool splits = fault == Fault::Short || fault == Fault::OneByteEach;
+        const bool splits =
+            fault == Fault::Short || fault == Fault::OneByteEach || fault == Fault::PartThenFailed;
         if (splits && count < 2) return false;
         fired = ++seen == occurrence;
         return fired;
@@ -134,6 +144,7 @@ ssize_t transfer(Call call, Transfer real, int fd, Buffer buffer, size_t count, 
     switch (injection.fault) {
         case Fault::Interrupted:
         case Fault::Failed:
+        case Fault::FailedForGood:
             return faulted(call);
         case Fault::Short:
             return real(fd, buffer, count / 2, offset);
@@ -141,6 +152,8 @@ ssize_t transfer(Call call, Transfer real, int fd, Buffer buffer, size_t count, 
             return real(fd, buffer, 1, offset);
         case Fault::Nothing:
             return 0;
+        case Fault::PartThenFailed:
+            return injection.followedUp ? faulted(call) : real(fd, buffer, count / 2, offset);
     }
     return -1;
 }
@@ -172,9 +185,23 @@ bool faultIsInvisible(Fault fault) {
 }
 
 std::vector<Fault> faultsFor(Call call) {
-    if (isTransfer(call))
-        return {Fault::Interrupted, Fault::Failed, Fault::Short, Fault::OneByteEach, Fault::Nothing};
+    if (call == Call::Pread)
+        return {Fault::Interrupted, Fault::Failed,  Fault::Short,
+                Fault::OneByteEach, Fault::Nothing, Fault::PartThenFailed};
+    if (call == Call::Pwrite)
+        return {Fault::Interrupted, Fault::Failed,        Fault::Short,         Fault::OneByteEach,
+                Fault::Nothing,     Fault::FailedForGood, Fault::PartThenFailed};
+    if (call == Call::Fsync) return {Fault::Interrupted, Fault::Failed, Fault::FailedForGood};
     return {Fault::Interrupted, Fault::Failed};
+}
+
+// Whether the Save can no longer be sure to put the file back as it was: the
+// device fails every write from the second on (the health is written) or
+// every flush, or the file is already closed. A device that fails every
+// write from the first on has changed nothing, which the Save reads back.
+bool cannotPutBack(Call call, Fault fault, int occurrence) {
+    if (fault == Fault::FailedForGood) return call == Call::Fsync || occurrence > 1;
+    return call == Call::Close;
 }
 
 const Call kCalls[] = {Call::Stat,   Call::Open,  Call::Fstat, Call::Pread,
@@ -304,7 +331,7 @@ TEST_F(SystemCallFaults, ALoadIsWholeOrAbandonedAndTold) {
     EXPECT_TRUE(sameBytes(readBytes(second), storedSave())) << "a load only reads";
 }
 
-TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndKeepsTheLength) {
+TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndLeavesTheFileAsItWas) {
     const std::string path = dir.file("SAVEDAT2.DAT");
     const Bytes stored = storedSave();
     writeBytes(path, stored);
@@ -342,13 +369,16 @@ TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndKeepsTheLength) {
                 return;
             }
             ASSERT_EQ(dialogs.messages.size(), 2u) << "the failure is told";
-            EXPECT_EQ(dialogs.messages[1].text, Messages::couldNotSave(path, reasonFor(call, fault)));
+            if (!cannotPutBack(call, fault, injection.occurrence)) {
+                EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + reasonFor(call, fault));
+                EXPECT_TRUE(sameBytes(after, stored)) << "the file holds what it held before";
+                return;
+            }
+            EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + reasonFor(call, fault) +
+                                                    "; the file may be partly written");
             ASSERT_EQ(after.size(), kFileSize);
             for (std::size_t offset = 0; offset < after.size(); ++offset)
                 ASSERT_TRUE(after[offset] == stored[offset] || after[offset] == saved[offset])
                     << "offset " << offset << " holds " << int(after[offset]);
-            if (call == Call::Open || call == Call::Fstat) {
-                EXPECT_TRUE(sameBytes(after, stored)) << "nothing is written when the open fails";
-            }
         });
 }
