@@ -51,7 +51,9 @@ BrandingText " "
 
 ; The licence, before anything is installed. It asks for no agreement: the
 ; MIT licence grants the right to use the program and takes nothing back.
-!define MUI_LICENSEPAGE_TEXT_TOP "Quorvane is free software under this licence."
+!define MUI_PAGE_HEADER_TEXT "Licence"
+!define MUI_PAGE_HEADER_SUBTEXT "Quorvane is free software under the MIT licence."
+!define MUI_LICENSEPAGE_TEXT_TOP "Please read the licence before installing Quorvane ${VERSION}."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "The licence is also installed as LICENSE.txt beside the program. Click Next to continue."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
