@@ -4,8 +4,11 @@
 ; installed programs, and writes nothing else. The uninstaller removes
 ; exactly those, one by one: never a whole folder, since the folder is the
 ; one the user chose and may hold files of the user's own.
-;   makensis -DVERSION=2.0.0 -DFILES=<folder> -DOUTFILE=<setup.exe> quorvane.nsi
-; FILES holds quorvane.exe and LICENSE.txt as they are handed out.
+;   makensis -DVERSION=2.0.0 -DFILES=<folder> -DICON=<quorvane.ico> -DWIZARD=<wizard.bmp>
+;            -DOUTFILE=<setup.exe> quorvane.nsi
+; FILES holds quorvane.exe and LICENSE.txt as they are handed out; ICON is
+; the program's icon, which the installer and the uninstaller carry too, and
+; WIZARD the picture at the left of the last page, drawn from that icon.
 
 Unicode true
 ; A 64-bit installer: a 64-bit program installs into the 64-bit Program
@@ -39,8 +42,28 @@ VIAddVersionKey FileDescription "Quorvane ${VERSION} Setup"
 VIAddVersionKey CompanyName "${PUBLISHER}"
 VIAddVersionKey LegalCopyright "Copyright (c) 2026 ${PUBLISHER}"
 
+; The installer's own look: the program's icon and picture, and no line
+; naming the tool it was made with at the foot of its pages.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+BrandingText " "
+
+; The licence, before anything is installed. It asks for no agreement: the
+; MIT licence grants the right to use the program and takes nothing back.
+!define MUI_PAGE_HEADER_TEXT "Licence"
+!define MUI_PAGE_HEADER_SUBTEXT "Quorvane is free software under the MIT licence."
+!define MUI_LICENSEPAGE_TEXT_TOP "Please read the licence before installing Quorvane ${VERSION}."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "The licence is also installed as LICENSE.txt beside the program. Click Next to continue."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; Checked at first. A silent installation shows no page, so it starts nothing.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Run Quorvane"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunQuorvane
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE English
@@ -58,6 +81,13 @@ VIAddVersionKey LegalCopyright "Copyright (c) 2026 ${PUBLISHER}"
   ; The Start menu of all users.
   SetShellVarContext all
 !macroend
+
+; The installer runs as administrator, and a program it started would too;
+; the user's own shell starts the editor instead, with the user's rights, as
+; from the Start menu.
+Function RunQuorvane
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\quorvane.exe"'
+FunctionEnd
 
 Function .onInit
   !insertmacro RequireAdministrator
