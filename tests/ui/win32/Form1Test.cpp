@@ -96,10 +96,13 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT box{};
     GetWindowRect(window, &box);
-    if (box.bottom - box.top <= monitor.rcWork.bottom - monitor.rcWork.top) {
-        EXPECT_LE(std::abs((box.left + box.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
-        EXPECT_LE(std::abs((box.top + box.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
-    }
+    // Centred on the work area, which only a window that fits it can be.
+    ASSERT_LE(box.bottom - box.top, monitor.rcWork.bottom - monitor.rcWork.top)
+        << "the screen is too small for the check of the centring";
+    ASSERT_LE(box.right - box.left, monitor.rcWork.right - monitor.rcWork.left)
+        << "the screen is too small for the check of the centring";
+    EXPECT_LE(std::abs((box.left + box.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
+    EXPECT_LE(std::abs((box.top + box.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
 
     // The manifest took effect: the controls are the common controls of
     // version 6, which come from the side-by-side store. (Its resolution

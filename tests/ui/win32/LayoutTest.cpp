@@ -18,7 +18,13 @@ void changeResolution(HWND window, const ExpectedLayout::Window& drawn, int dpi)
     RECT box{}, client{};
     GetWindowRect(window, &box);
     GetClientRect(window, &client);
+    // At the top of the work area, where a window that has grown still fits
+    // the screen and its lists have room to open.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT suggested = box;
+    OffsetRect(&suggested, monitor.rcWork.left - box.left, monitor.rcWork.top - box.top);
     suggested.right += MulDiv(drawn.clientWidth, dpi, 1440) - client.right;
     suggested.bottom += MulDiv(drawn.clientHeight, dpi, 1440) - client.bottom;
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
