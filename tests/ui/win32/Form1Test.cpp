@@ -786,3 +786,25 @@ TEST(Form1, ArrowKeysOnAButtonOrACountFieldLeaveTheFocusWhereItIs) {
         }
     }
 }
+
+// An item list tells screen readers whether it is open, in both windows.
+TEST(Form1, AnOpenItemListIsToldAsExpanded) {
+    const ScreenReaderService service;
+    {
+        ChestWindow window(inventorySave(kChris));
+        window.open();
+        for (const HWND list : {window.main.list(0), window.list(0)}) {
+            const auto state = [&] { return service.stateOf(list).value_or(0); };
+            ASSERT_TRUE(service.stateOf(list).has_value()) << "the list tells no state";
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_COLLAPSED);
+            SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_EXPANDED)
+                << "an open list is not told as expanded";
+            SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_COLLAPSED);
+            EXPECT_TRUE(state() & STATE_SYSTEM_FOCUSABLE);
+        }
+    }
+    EXPECT_EQ(service.size(), 0u) << "states left behind on destroyed windows";
+    EXPECT_EQ(service.clearedTooLate(), 0);
+}
