@@ -15,6 +15,7 @@
 #include <string>
 
 #include "SystemFileAccess.h"
+#include "WindowsPaths.h"
 
 namespace {
 
@@ -56,20 +57,6 @@ Result<std::wstring> widen(const std::string& utf8) {
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                         wide.data(), size);
     return wide;
-}
-
-// A path of MAX_PATH characters or more opens only in its \\?\ form, which
-// the system takes as it stands, so it is made full and plain first.
-std::wstring systemPath(std::wstring path) {
-    if (path.size() < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring full(size, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (written == 0 || written >= size) return path;
-    full.resize(written);
-    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
 }
 
 Result<std::wstring> pathForSystem(const std::string& utf8) {

@@ -150,6 +150,7 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
     if (control.kind == ControlKind::CountField) watchFocusLossOf(created);
     if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
     if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
+    if (control.kind == ControlKind::ItemList) names_.expandable(created);
     return created;
 }
 

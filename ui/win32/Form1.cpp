@@ -106,10 +106,12 @@ void Form1::AboutBut_Click() {
 }
 
 // The focus comes back to this button when the chest window, closing,
-// hands the activation back to this window.
+// hands the activation back to this window. It is remembered once the chest
+// window has taken the activation, which remembers the control that had the
+// focus then: a count field, when the press left the focus there.
 void Form1::ChestBut_Click() {
-    rememberFocus(ChestBut);
     const std::unique_ptr<Form2> chest = createChestWindow();
+    rememberFocus(ChestBut);
     chest->runModal();
 }
 

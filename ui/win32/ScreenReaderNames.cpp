@@ -9,6 +9,56 @@ namespace {
 
 const MSAAPROPID& idOf(bool value) { return value ? PROPID_ACC_VALUE : PROPID_ACC_NAME; }
 
+// The state of a drop-down list as the system's own accessible object of a
+// control tells it, with whether the list is open.
+class ListState : public IAccPropServer {
+public:
+    explicit ListState(HWND list) : list_(list) {}
+    virtual ~ListState() = default;
+
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IAccPropServer) {
+            *object = static_cast<IAccPropServer*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetPropValue(const BYTE*, DWORD, MSAAPROPID property, VARIANT* value,
+                                           BOOL* given) override {
+        value->vt = VT_EMPTY;
+        *given = FALSE;
+        if (property != PROPID_ACC_STATE || !IsWindow(list_)) return S_OK;
+        LONG state = 0;
+        if (!IsWindowVisible(list_)) state |= STATE_SYSTEM_INVISIBLE;
+        if (!IsWindowEnabled(list_)) {
+            state |= STATE_SYSTEM_UNAVAILABLE;
+        } else {
+            state |= STATE_SYSTEM_FOCUSABLE;
+            const HWND focus = GetFocus();
+            if (focus == list_ || IsChild(list_, focus)) state |= STATE_SYSTEM_FOCUSED;
+        }
+        state |=
+            SendMessageW(list_, CB_GETDROPPEDSTATE, 0, 0) ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
+        value->vt = VT_I4;
+        value->lVal = state;
+        *given = TRUE;
+        return S_OK;
+    }
+
+private:
+    HWND list_;
+    ULONG references_ = 1;
+};
+
 }  // namespace
 
 ScreenReaderNames::ScreenReaderNames() {
@@ -25,6 +75,15 @@ void ScreenReaderNames::name(HWND control, const std::string& name) { set(contro
 
 void ScreenReaderNames::value(HWND control, const std::string& value) {
     set(control, Property::Value, value);
+}
+
+void ScreenReaderNames::expandable(HWND list) {
+    if (!services_) return;
+    ListState* state = new ListState(list);
+    if (SUCCEEDED(services_->SetHwndPropServer(list, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                               &PROPID_ACC_STATE, 1, state, ANNO_THIS)))
+        expandable_.push_back(list);
+    state->Release();
 }
 
 void ScreenReaderNames::set(HWND control, Property property, const std::string& text) {
@@ -50,4 +109,9 @@ void ScreenReaderNames::clear() {
             services_->ClearHwndProps(key.first, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                       &idOf(key.second == Property::Value), 1);
     given_.clear();
+    if (services_)
+        for (const HWND list : expandable_)
+            services_->ClearHwndProps(list, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &PROPID_ACC_STATE,
+                                      1);
+    expandable_.clear();
 }

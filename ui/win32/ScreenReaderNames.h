@@ -4,12 +4,14 @@
 // are set by dynamic annotation: oleacc's accessible objects and the UI
 // Automation proxies of the standard controls both read them. The service
 // comes through COM, so oleacc.dll is loaded from where Windows registered
-// it and never from the program's folder.
+// it and never from the program's folder. An item list's state is told by a
+// server of the program's own, which adds whether the list is open.
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "WindowsApi.h"
 
@@ -27,6 +29,9 @@ public:
     // An empty value leaves the control's own value, such as a list's
     // selected entry, to speak for itself.
     void value(HWND control, const std::string& value);
+    // The list's state, as asked for, says expanded while it is open and
+    // collapsed while it is closed.
+    void expandable(HWND list);
     // Drops everything given; a window calls this before its controls go.
     void clear();
 
@@ -36,4 +41,5 @@ private:
 
     IAccPropServices* services_ = nullptr;
     std::map<std::pair<HWND, Property>, std::wstring> given_;
+    std::vector<HWND> expandable_;
 };

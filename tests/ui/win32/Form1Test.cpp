@@ -96,10 +96,13 @@ TEST(Form1, HasTheWindowsPropertiesAsDrawn) {
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT box{};
     GetWindowRect(window, &box);
-    if (box.bottom - box.top <= monitor.rcWork.bottom - monitor.rcWork.top) {
-        EXPECT_LE(std::abs((box.left + box.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
-        EXPECT_LE(std::abs((box.top + box.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
-    }
+    // Centred on the work area, which only a window that fits it can be.
+    ASSERT_LE(box.bottom - box.top, monitor.rcWork.bottom - monitor.rcWork.top)
+        << "the screen is too small for the check of the centring";
+    ASSERT_LE(box.right - box.left, monitor.rcWork.right - monitor.rcWork.left)
+        << "the screen is too small for the check of the centring";
+    EXPECT_LE(std::abs((box.left + box.right) - (monitor.rcWork.left + monitor.rcWork.right)), 2);
+    EXPECT_LE(std::abs((box.top + box.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 2);
 
     // The manifest took effect: the controls are the common controls of
     // version 6, which come from the side-by-side store. (Its resolution
@@ -616,4 +619,192 @@ TEST(Form1, NamesEachRowsListAndCountFieldForScreenReaders) {
     }
     EXPECT_EQ(service.size(), 0u) << "names left behind on destroyed windows";
     EXPECT_EQ(service.clearedTooLate(), 0) << "names cleared after their windows were destroyed";
+}
+
+// Page Up and Page Down move the health by the slider's page step of ten,
+// down and up, and the save takes what the slider shows.
+TEST(Form1, PageUpAndPageDownMoveTheHealthByTheStepOfAPage) {
+    MainWindow main;
+    const SaveOnDisk save(makeSave(0, 50));
+    main.load(save);
+    const HWND health = main.get("Health");
+    SetFocus(health);
+    ASSERT_EQ(main.focused(), "Health");
+    const struct Case {
+        const char* name;
+        WORD key;
+        LRESULT position;
+    } cases[] = {
+        {"Page Down", VK_NEXT, 60},
+        {"Page Up", VK_PRIOR, 50},
+        {"Page Up again", VK_PRIOR, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressKey(c.key);
+        EXPECT_EQ(SendMessageW(health, TBM_GETPOS, 0, 0), c.position);
+        EXPECT_EQ(main.focused(), "Health");
+    }
+    main.save();
+    EXPECT_EQ(save.bytes()[SaveFileLayout::kHealthOffset], 40);
+}
+
+namespace {
+
+// A descendant of a window with the given text, or none.
+HWND childWithText(HWND window, const std::wstring& text) {
+    struct Search {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } search{text};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            if (windowText(child) == search.text) search.found = child;
+            return search.found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A key pressed and released, left in the input queue for whichever loop
+// takes it next.
+void queueKey(WORD key) {
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// What the keys did in the chest window, step by step on a timer of the
+// thread: the chest window's own loop takes each key, and the timer's next
+// tick comes only once the input queue is empty.
+struct ChestKeys {
+    HWND chest = nullptr;
+    UINT_PTR timer = 0;
+    int step = 0;
+    HWND tabbedFrom = nullptr, tabbedTo = nullptr, expectedTo = nullptr;
+    bool paged = false;
+    bool closedByTheTest = false;
+} chestKeys;
+
+void CALLBACK nextChestKey(HWND, UINT, UINT_PTR, DWORD) {
+    ChestKeys& keys = chestKeys;
+    if (keys.step == 0) {
+        keys.tabbedTo = GetFocus();
+        if (const HWND next = childWithText(keys.chest, L"Next")) SetFocus(next);
+        queueKey(VK_RETURN);
+    } else if (keys.step == 1) {
+        keys.paged = childWithText(keys.chest, L"Item 9") != nullptr;
+        queueKey(VK_ESCAPE);
+    } else if (IsWindow(keys.chest)) {
+        keys.closedByTheTest = true;
+        SendMessageW(keys.chest, WM_CLOSE, 0, 0);
+    }
+    ++keys.step;
+}
+
+}  // namespace
+
+// Tab, Enter and Escape pressed while the chest window's own loop runs, and
+// taken by that loop; once it has closed, the focus is on "Items in chest"
+// again, however the button was pressed.
+TEST(Form1, TheChestWindowsLoopTakesTheKeysAndTheFocusComesBackToItemsInChest) {
+    const PressCase cases[] = {
+        {"a click", [](MainWindow& main) { click(main.get("ChestBut")); }},
+        {"a press that leaves the focus in a count field",
+         [](MainWindow& main) {
+             typeInto(main.count(0), L"9");
+             const HWND button = main.get("ChestBut");
+             SendMessageW(main.window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                          reinterpret_cast<LPARAM>(button));
+         }},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow main;
+        const SaveOnDisk save(inventorySave(kJill));
+        main.load(save);
+
+        chestKeys = ChestKeys{};
+        const WhenShown whenShown(
+            L"QuorvaneForm2",
+            [](HWND chest) {
+                chestKeys.chest = chest;
+                chestKeys.tabbedFrom = GetFocus();
+                chestKeys.expectedTo = GetNextDlgTabItem(chest, chestKeys.tabbedFrom, FALSE);
+                queueKey(VK_TAB);
+                chestKeys.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nextChestKey);
+            },
+            false);
+        c.press(main);
+        KillTimer(nullptr, chestKeys.timer);
+
+        ASSERT_TRUE(whenShown.ran());
+        EXPECT_NE(chestKeys.tabbedFrom, chestKeys.tabbedTo) << "Tab did not move the focus";
+        EXPECT_EQ(chestKeys.tabbedTo, chestKeys.expectedTo);
+        EXPECT_TRUE(chestKeys.paged) << "Enter on Next did not page";
+        EXPECT_FALSE(chestKeys.closedByTheTest) << "Escape did not close the chest window";
+        EXPECT_EQ(main.focused(), "ChestBut");
+    }
+}
+
+// The dialog keyboard moves the focus through a group of controls with the
+// arrow keys; here a button or a count field keeps it.
+TEST(Form1, ArrowKeysOnAButtonOrACountFieldLeaveTheFocusWhereItIs) {
+    ChestWindow window(inventorySave(kChris));
+    MainWindow& main = window.main;
+    const WORD arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    for (const char* name :
+         {"LoadBut", "MaxBut", "UndoBut", "SaveBut", "AboutBut", "ChestBut", "Value1_0", "Value1_3"}) {
+        for (const WORD arrow : arrows) {
+            SCOPED_TRACE(std::string(name) + " with the arrow key " + std::to_string(arrow));
+            const HWND control = main.get(name);
+            ASSERT_TRUE(IsWindowEnabled(control));
+            SetFocus(control);
+            pressKey(arrow);
+            EXPECT_EQ(main.focused(), name);
+        }
+    }
+    window.open();
+    std::string field;
+    for (int row = 0; row < kChestRows && field.empty(); ++row)
+        if (IsWindowEnabled(window.count(row))) field = "ChestValueL_" + std::to_string(row);
+    ASSERT_FALSE(field.empty()) << "no count field of the chest's first page takes a count";
+    for (const std::string& name : {std::string("NextBut"), field}) {
+        for (const WORD arrow : arrows) {
+            SCOPED_TRACE(name + " in the chest with the arrow key " + std::to_string(arrow));
+            const HWND control = window.get(name);
+            ASSERT_TRUE(IsWindowEnabled(control));
+            SetFocus(control);
+            pressKey(arrow);
+            EXPECT_EQ(window.focused(), name);
+        }
+    }
+}
+
+// An item list tells screen readers whether it is open, in both windows.
+TEST(Form1, AnOpenItemListIsToldAsExpanded) {
+    const ScreenReaderService service;
+    {
+        ChestWindow window(inventorySave(kChris));
+        window.open();
+        for (const HWND list : {window.main.list(0), window.list(0)}) {
+            const auto state = [&] { return service.stateOf(list).value_or(0); };
+            ASSERT_TRUE(service.stateOf(list).has_value()) << "the list tells no state";
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_COLLAPSED);
+            SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_EXPANDED)
+                << "an open list is not told as expanded";
+            SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+            EXPECT_EQ(state() & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED), STATE_SYSTEM_COLLAPSED);
+            EXPECT_TRUE(state() & STATE_SYSTEM_FOCUSABLE);
+        }
+    }
+    EXPECT_EQ(service.size(), 0u) << "states left behind on destroyed windows";
+    EXPECT_EQ(service.clearedTooLate(), 0);
 }

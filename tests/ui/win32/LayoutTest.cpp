@@ -6,6 +6,7 @@
 #include "ItemCatalogue.h"
 #include "WideText.h"
 #include "WindowDescription.h"
+#include "WindowSaves.h"
 #include "WindowTestSupport.h"
 #include "WindowsApi.h"
 
@@ -18,7 +19,13 @@ void changeResolution(HWND window, const ExpectedLayout::Window& drawn, int dpi)
     RECT box{}, client{};
     GetWindowRect(window, &box);
     GetClientRect(window, &client);
+    // At the top of the work area, where a window that has grown still fits
+    // the screen and its lists have room to open.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT suggested = box;
+    OffsetRect(&suggested, monitor.rcWork.left - box.left, monitor.rcWork.top - box.top);
     suggested.right += MulDiv(drawn.clientWidth, dpi, 1440) - client.right;
     suggested.bottom += MulDiv(drawn.clientHeight, dpi, 1440) - client.bottom;
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
@@ -210,5 +217,145 @@ TEST(Layout, EveryCaptionFitsItsBoxAt96And144And192Dpi) {
         changeResolution(chest.handle(), ExpectedLayout::chestWindow(), dpi);
         expectEveryTextFits(window.main.window, dpi);
         expectEveryTextFits(chest, dpi);
+    }
+}
+
+namespace {
+
+// What a control draws of itself, pixel by pixel (0x00RRGGBB), on a colour
+// no control draws with.
+struct Printed {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+    DWORD at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Printed printed(HWND control, UINT message = WM_PRINTCLIENT) {
+    RECT area{};
+    GetClientRect(control, &area);
+    Printed image{area.right, area.bottom, {}};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = area.right;
+    info.bmiHeader.biHeight = -area.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC context = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(context, bitmap);
+    auto* pixels = static_cast<DWORD*>(bits);
+    const std::size_t count = static_cast<std::size_t>(area.right) * static_cast<std::size_t>(area.bottom);
+    std::fill(pixels, pixels + count, 0x00123456);
+    SendMessageW(control, message, reinterpret_cast<WPARAM>(context), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    image.pixels.assign(pixels, pixels + count);
+    SelectObject(context, previous);
+    DeleteDC(context);
+    DeleteObject(bitmap);
+    return image;
+}
+
+// A system colour as the pixels above hold it.
+DWORD pixelOf(int systemColour) {
+    const COLORREF colour = GetSysColor(systemColour);
+    return static_cast<DWORD>(GetRValue(colour)) << 16 | static_cast<DWORD>(GetGValue(colour)) << 8 |
+           GetBValue(colour);
+}
+
+// The first column, from the left, in which anything differs from the
+// background within a rectangle, or -1.
+int firstInkedColumn(const Printed& image, const RECT& within, DWORD background) {
+    for (int x = within.left; x < within.right; ++x)
+        for (int y = within.top; y < within.bottom; ++y)
+            if (image.at(x, y) != background) return x;
+    return -1;
+}
+
+// The first inked column of a text drawn at the left edge in a control's
+// font: where its first letter's ink starts.
+int inkOffsetOf(HWND control, const std::wstring& text) {
+    const HDC screen = GetDC(nullptr);
+    const HDC context = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 60);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previousBitmap = SelectObject(context, bitmap);
+    const HGDIOBJ previousFont =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT area{0, 0, 200, 60};
+    FillRect(context, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, RGB(0, 0, 0));
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_NOPREFIX);
+    int first = -1;
+    for (int x = 0; x < 200 && first < 0; ++x)
+        for (int y = 0; y < 60 && first < 0; ++y)
+            if (GetPixel(context, x, y) != RGB(255, 255, 255)) first = x;
+    SelectObject(context, previousFont);
+    SelectObject(context, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    return first;
+}
+
+}  // namespace
+
+// At the resolution the test runs at (96, then 144 dpi): an item list's
+// text starts two pixels of 96 dpi, scaled, inside its field, and the
+// labels and frames stand on the window's own background.
+TEST(Layout, ListTextStartsAtItsScaledIndentAndLabelsAndFramesShowTheWindowsBackground) {
+    ChestWindow window(WindowSaves::inventorySave(WindowSaves::kChris));
+    Form2& chest = window.open();
+    const int dpi = static_cast<int>(GetDpiForWindow(window.main.window.handle()));
+    SetFocus(window.main.get("LoadBut"));
+    pumpMessages();
+
+    const HWND list = window.main.list(0);
+    const std::wstring text = windowText(list);
+    ASSERT_FALSE(text.empty());
+    const int offset = inkOffsetOf(list, text);
+    ASSERT_GE(offset, 0);
+    // Where the system asks the field's entry to be drawn.
+    static RECT entry{};
+    const HWND main = window.main.window.handle();
+    SetWindowSubclass(
+        main,
+        [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) -> LRESULT {
+            if (message == WM_DRAWITEM) {
+                const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                if (item.itemState & ODS_COMBOBOXEDIT) entry = item.rcItem;
+            }
+            return DefSubclassProc(hwnd, message, wParam, lParam);
+        },
+        1, 0);
+    const Printed field = printed(list);
+    RemoveWindowSubclass(main, nullptr, 1);
+    ASSERT_GT(entry.right, entry.left) << "the field's entry was not drawn";
+    const int start = firstInkedColumn(field, entry, pixelOf(COLOR_WINDOW));
+    EXPECT_EQ(start - entry.left, MulDiv(2, dpi, 96) + offset) << "at " << dpi << " dpi";
+
+    const DWORD face = pixelOf(COLOR_3DFACE);
+    struct Place {
+        const DescribedWindow& window;
+        std::vector<std::string> names;
+    };
+    const Place places[] = {
+        {window.main.window, {"Label1", "Frame1"}},
+        {chest, {"Frame1", "Frame2", "Frame3", "ItemL_0"}},
+    };
+    for (const Place& place : places) {
+        for (const std::string& name : place.names) {
+            SCOPED_TRACE(name);
+            const HWND control = place.window.control(name);
+            ASSERT_TRUE(control);
+            const Printed image = printed(control, WM_PRINT);
+            ASSERT_GT(image.width, 4);
+            // A corner and the middle of the bottom edge's inside, where no
+            // caption and no line is drawn.
+            EXPECT_EQ(image.at(image.width - 1, 0), face) << "top right corner";
+            EXPECT_EQ(image.at(image.width / 2, image.height - 4), face) << "above the bottom edge";
+        }
     }
 }

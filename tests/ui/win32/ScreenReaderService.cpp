@@ -13,6 +13,8 @@ Kind kindOf(const GUID& property) {
     return Kind::Other;
 }
 std::map<std::pair<HWND, Kind>, std::wstring> annotations;
+// The servers that tell a control's state.
+std::map<HWND, IAccPropServer*> stateServers;
 // Annotations cleared only once their window was gone; by then the handle
 // may already name another window.
 int lateClears = 0;
@@ -39,7 +41,15 @@ public:
     HRESULT STDMETHODCALLTYPE ClearHwndProps(HWND control, DWORD, DWORD, const MSAAPROPID* properties,
                                              int count) override {
         if (!IsWindow(control)) ++lateClears;
-        for (int k = 0; k < count; ++k) annotations.erase({control, kindOf(properties[k])});
+        for (int k = 0; k < count; ++k) {
+            annotations.erase({control, kindOf(properties[k])});
+            if (properties[k] == PROPID_ACC_STATE) {
+                if (const auto found = stateServers.find(control); found != stateServers.end()) {
+                    found->second->Release();
+                    stateServers.erase(found);
+                }
+            }
+        }
         return S_OK;
     }
 
@@ -56,9 +66,16 @@ public:
     HRESULT STDMETHODCALLTYPE SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                                AnnoScope) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE SetHwndPropServer(HWND control, DWORD object, DWORD child,
+                                                const MSAAPROPID* properties, int count,
+                                                IAccPropServer* server, AnnoScope) override {
+        if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) return E_INVALIDARG;
+        if (count != 1 || properties[0] != PROPID_ACC_STATE) return E_NOTIMPL;
+        server->AddRef();
+        if (const auto found = stateServers.find(control); found != stateServers.end())
+            found->second->Release();
+        stateServers[control] = server;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
         return E_NOTIMPL;
@@ -115,6 +132,7 @@ std::optional<std::wstring> find(HWND control, Kind kind) {
 
 ScreenReaderService::ScreenReaderService() {
     annotations.clear();
+    stateServers.clear();
     lateClears = 0;
     CoRegisterClassObject(CLSID_AccPropServices, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                           &cookie_);
@@ -130,6 +148,17 @@ std::optional<std::wstring> ScreenReaderService::valueOf(HWND control) const {
     return find(control, Kind::Value);
 }
 
-std::size_t ScreenReaderService::size() const { return annotations.size(); }
+std::optional<LONG> ScreenReaderService::stateOf(HWND control) const {
+    const auto found = stateServers.find(control);
+    if (found == stateServers.end()) return std::nullopt;
+    VARIANT value{};
+    BOOL given = FALSE;
+    if (FAILED(found->second->GetPropValue(nullptr, 0, PROPID_ACC_STATE, &value, &given)) || !given ||
+        value.vt != VT_I4)
+        return std::nullopt;
+    return value.lVal;
+}
+
+std::size_t ScreenReaderService::size() const { return annotations.size() + stateServers.size(); }
 
 int ScreenReaderService::clearedTooLate() const { return lateClears; }

@@ -19,6 +19,8 @@ public:
 
     std::optional<std::wstring> nameOf(HWND control) const;
     std::optional<std::wstring> valueOf(HWND control) const;
+    // The state a control's server tells, if it has one (STATE_SYSTEM_...).
+    std::optional<LONG> stateOf(HWND control) const;
     // How many annotations are held, of all controls.
     std::size_t size() const;
     // How many annotations were cleared only after their control was gone.

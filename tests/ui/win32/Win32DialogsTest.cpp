@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ExpectedTexts.h"
+#include "SystemFileAccess.h"
 #include "WideText.h"
 #include "Win32Dialogs.h"
 #include "WindowTestSupport.h"
@@ -253,4 +254,93 @@ TEST(Win32Dialogs, CancelInTheFileDialogIsNoPath) {
     const WhenShown whenShown(L"#32770", [](HWND) { pressKey(VK_ESCAPE); });
     EXPECT_EQ(dialogs.ChooseFile(ExpectedTexts::kOpenTitle, ExpectedTexts::kOpenFilter, ""), std::nullopt);
     EXPECT_TRUE(whenShown.ran());
+}
+
+namespace {
+
+// Messages through the real message box, the file to load named by the test.
+class RealMessages : public Dialogs {
+public:
+    explicit RealMessages(std::string path) : path_(std::move(path)) {}
+    int ShowMessage(const std::string& text, MessageButtons buttons,
+                    const std::optional<std::string>& title) override {
+        return boxes.ShowMessage(text, buttons, title);
+    }
+    std::optional<std::string> ChooseFile(const std::string&, const std::string&,
+                                          const std::string&) override {
+        return path_;
+    }
+    Win32Dialogs boxes;
+
+private:
+    std::string path_;
+};
+
+// Refuses every dialog box the thread creates, as a hook of another program
+// or a system short of memory can, while it lives.
+class RefusedBoxes {
+public:
+    RefusedBoxes() { hook_ = SetWindowsHookExW(WH_CBT, refuse, nullptr, GetCurrentThreadId()); }
+    ~RefusedBoxes() { UnhookWindowsHookEx(hook_); }
+    RefusedBoxes(const RefusedBoxes&) = delete;
+    RefusedBoxes& operator=(const RefusedBoxes&) = delete;
+    bool installed() const { return hook_ != nullptr; }
+    static inline int refused = 0;
+
+private:
+    static LRESULT CALLBACK refuse(int code, WPARAM window, LPARAM data) {
+        if (code == HCBT_CREATEWND) {
+            wchar_t name[16]{};
+            GetClassNameW(reinterpret_cast<HWND>(window), name, 16);
+            if (std::wstring(name) == L"#32770") {
+                ++refused;
+                return 1;
+            }
+        }
+        return CallNextHookEx(nullptr, code, window, data);
+    }
+    HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// A Save question that could not be shown is no consent: the file stays as
+// it was.
+TEST(Win32Dialogs, ASaveQuestionThatCannotBeShownAnswersCancelAndWritesNothing) {
+    const Bytes before = makeSave(1, 50);
+    SaveOnDisk file(before);
+    RealMessages dialogs(file.path());
+    Form1 window(dialogs, systemFileAccess());
+    window.show();
+    window.LoadBut_Click();
+    window.MaxBut_Click();
+    {
+        const RefusedBoxes refused;
+        ASSERT_TRUE(refused.installed());
+        window.SaveBut_Click();
+        EXPECT_EQ(RefusedBoxes::refused, 1) << "the Save question was never asked";
+    }
+    EXPECT_TRUE(file.bytes() == before) << "the save was written without the user's answer";
+}
+
+// With no window to own it, the box keeps the thread's windows waiting.
+TEST(Win32Dialogs, AMessageBoxWithoutAnOwnerIsTaskModal) {
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    Win32Dialogs dialogs;
+    HWND owner = other;
+    bool otherEnabled = true;
+    const WhenShown whenShown(L"#32770", [&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        otherEnabled = IsWindowEnabled(other) != FALSE;
+        pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(dialogs.ShowMessage("text", MessageButtons::OkCancel, std::nullopt), kAnswerOk);
+    ASSERT_TRUE(whenShown.ran());
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_FALSE(otherEnabled) << "the box without an owner is not task-modal";
+    EXPECT_TRUE(IsWindowEnabled(other)) << "the box left the thread's windows disabled";
+    DestroyWindow(other);
 }

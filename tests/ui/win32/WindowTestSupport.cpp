@@ -175,8 +175,8 @@ OpenList openList(HWND list) {
 void expectListOpensInFull(HWND list) {
     const OpenList shown = openList(list);
     // A window larger than the screen leaves a list near its foot no room
-    // on either side; the system then shortens the list.
-    if (!shown.roomOnScreen) return;
+    // on either side, and the system shortens the list.
+    ASSERT_TRUE(shown.roomOnScreen) << "the screen is too small for the check of an open list";
     EXPECT_EQ(shown.entries, kItemListOpenEntries);
     EXPECT_TRUE(shown.wholeEntries);
     EXPECT_TRUE(shown.besideField);
