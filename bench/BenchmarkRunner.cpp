@@ -21,8 +21,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <regex>
@@ -79,8 +79,8 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 // Wine runs starts Wine's desktop process when it creates its first window,
 // which inherits the output and holds it open until the desktop closes,
 // a second after the last program has ended.
-RunResult run(const std::vector<std::string>& command, const std::map<std::string, std::string>& overrides = {},
-              bool firstLineOnly = false) {
+RunResult run(const std::vector<std::string>& command,
+              const std::map<std::string, std::string>& overrides = {}, bool firstLineOnly = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(3);
     posix_spawn_file_actions_t actions;
@@ -229,7 +229,8 @@ std::optional<WineStartupRow> measureWineStartup(const Options& options, const s
     for (std::size_t probe = 0; probe < count; ++probe) {
         row.probes[probe].ms = median(ms[probe]);
         row.probes[probe].maxRssMiB = median(mem[probe]);
-        for (std::size_t part = 0; part < 3; ++part) row.probes[probe].partsMs[part] = median(parts[probe][part]);
+        for (std::size_t part = 0; part < 3; ++part)
+            row.probes[probe].partsMs[part] = median(parts[probe][part]);
     }
     return row;
 }
@@ -358,10 +359,11 @@ int main(int argc, char* argv[]) {
             options.wineX11Prefix = argv[i + 1];
     }
     if (options.binDir.empty()) {
-        std::fprintf(stderr,
-                     "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
-                     "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
+            "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
+            argv[0]);
         return 2;
     }
 
@@ -382,12 +384,13 @@ int main(int argc, char* argv[]) {
     if (windows) {
         std::string wine = run({"wine", "--version"}).output;
         wine = wine.substr(0, wine.find('\n'));
-        if (auto row = measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
+        if (auto row =
+                measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
             wineStartup.push_back(*row);
         if (!options.display.empty() && !options.wineX11Prefix.empty()) {
-            if (auto row = measureWineStartup(options, wine + ", X11 driver on an X server (" + options.display + ")",
-                                              {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix},
-                                               {"DISPLAY", options.display}}))
+            if (auto row = measureWineStartup(
+                    options, wine + ", X11 driver on an X server (" + options.display + ")",
+                    {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix}, {"DISPLAY", options.display}}))
                 wineStartup.push_back(*row);
         }
     }
@@ -438,24 +441,26 @@ int main(int argc, char* argv[]) {
     }
     constexpr double floorGoal = 1.05;
     std::printf(
-        "| measure | Quorvane | the same controls | the near-empty window | Quorvane ÷ the same controls | goal "
-        "| Quorvane ÷ the near-empty window | the same controls ÷ the near-empty window |\n"
+        "| measure | Quorvane | the same controls | the near-empty window | Quorvane ÷ the same controls | "
+        "goal | Quorvane ÷ the near-empty window | the same controls ÷ the near-empty window |\n"
         "|---|---|---|---|---|---|---|---|\n");
-    const auto settingRow = [](const std::string& measure, const std::array<double, 3>& values, const char* unit,
-                               const std::string& goal) {
+    const auto settingRow = [](const std::string& measure, const std::array<double, 3>& values,
+                               const char* unit, const std::string& goal) {
         const auto& [editor, controls, nearEmpty] = values;
-        std::printf("| %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n", measure.c_str(), fixed(editor).c_str(),
-                    unit, fixed(controls).c_str(), unit, fixed(nearEmpty).c_str(), unit,
-                    fixed(editor / controls, 2).c_str(), goal.c_str(), fixed(editor / nearEmpty, 2).c_str(),
-                    fixed(controls / nearEmpty, 2).c_str());
+        std::printf("| %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n", measure.c_str(),
+                    fixed(editor).c_str(), unit, fixed(controls).c_str(), unit, fixed(nearEmpty).c_str(),
+                    unit, fixed(editor / controls, 2).c_str(), goal.c_str(),
+                    fixed(editor / nearEmpty, 2).c_str(), fixed(controls / nearEmpty, 2).c_str());
     };
     for (const Setting& setting : settings)
-        settingRow("start-up to first frame, " + setting.name, setting.ms, "ms",
-                   "at most " + fixed(floorGoal, 2) + ": " + verdict(setting.ms[0] / setting.ms[1] <= floorGoal));
+        settingRow(
+            "start-up to first frame, " + setting.name, setting.ms, "ms",
+            "at most " + fixed(floorGoal, 2) + ": " + verdict(setting.ms[0] / setting.ms[1] <= floorGoal));
     for (const Setting& setting : settings)
         settingRow("peak memory at first frame, " + setting.name, setting.maxRssMiB, "MiB", "for comparison");
     if (startup.empty()) std::printf("| start-up on Linux | could not be measured | | | | | | |\n");
-    if (windows && wineStartup.empty()) std::printf("| start-up under Wine | could not be measured | | | | | | |\n");
+    if (windows && wineStartup.empty())
+        std::printf("| start-up under Wine | could not be measured | | | | | | |\n");
 
     std::printf("\n| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
     for (const auto& row : wineStartup) {
@@ -465,19 +470,24 @@ int main(int argc, char* argv[]) {
         };
         const auto& [editor, controls, empty, libraries] = row.probes;
         std::printf(
-            "| Windows edition, start-up in parts: to wWinMain + creating the window + to first frame, %s | %s | "
+            "| Windows edition, start-up in parts: to wWinMain + creating the window + to first frame, %s | "
+            "%s | "
             "%s (the same controls); %s (empty Win32 window); %s (the same after the program's DLLs, COM and "
             "common controls, %s ms in all) | | for comparison |\n",
             row.driver.c_str(), parts(editor).c_str(), parts(controls).c_str(), parts(empty).c_str(),
             parts(libraries).c_str(), fixed(libraries.ms).c_str());
     }
-    if (std::all_of(instructions.begin(), instructions.end(), [](const auto& count) { return count.has_value(); })) {
-        const auto millions = [&](std::size_t probe) { return static_cast<double>(*instructions[probe]) / 1e6; };
+    if (std::all_of(instructions.begin(), instructions.end(),
+                    [](const auto& count) { return count.has_value(); })) {
+        const auto millions = [&](std::size_t probe) {
+            return static_cast<double>(*instructions[probe]) / 1e6;
+        };
         constexpr std::array<const char*, 3> references{"the same controls", "window with one line of text",
                                                         "empty window"};
         for (std::size_t probe = 1; probe < kCountedProbes.size(); ++probe)
             std::printf(
-                "| instructions to first frame, Linux, offscreen (callgrind, one run) | %s M | %s M (%s) | %s | for "
+                "| instructions to first frame, Linux, offscreen (callgrind, one run) | %s M | %s M (%s) | "
+                "%s | for "
                 "comparison |\n",
                 fixed(millions(0)).c_str(), fixed(millions(probe)).c_str(), references[probe - 1],
                 fixed(millions(0) / millions(probe), 2).c_str());
@@ -498,23 +508,24 @@ int main(int argc, char* argv[]) {
         for (const char* name : {"open", "openat", "openat2", "close", "read", "pread64", "preadv", "preadv2",
                                  "write", "pwrite64", "pwritev", "pwritev2", "fsync", "fdatasync"})
             above.erase(name);
-        const std::string reference =
-            std::to_string(floor) + " (1 open, " + std::to_string(transfers) + (writes ? " writes, 1 flush" : " reads") +
-            ", 1 close)";
+        const std::string reference = std::to_string(floor) + " (1 open, " + std::to_string(transfers) +
+                                      (writes ? " writes, 1 flush" : " reads") + ", 1 close)";
         std::string beyond = "the floor";
         if (count({"open", "openat", "openat2"}) != 1 || count({"close"}) != 1 ||
             (writes && count({"fsync", "fdatasync"}) != 1))
             beyond = "NOT the floor's open, close and flush";
         if (!above.empty()) beyond += ", plus " + describe(above) + ": " + why;
-        std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation, describe(calls).c_str(),
-                    reference.c_str(), beyond.c_str());
+        std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation,
+                    describe(calls).c_str(), reference.c_str(), beyond.c_str());
     };
-    callsRow("Load", load, false,
-             "the length by path, which tells a save file by its size before it is opened, and the check that "
-             "what was opened is a regular file");
-    callsRow("Save", save_, true,
-             "the check that what was opened is a regular file, which also gives the length that Save verifies "
-             "before it writes");
+    callsRow(
+        "Load", load, false,
+        "the length by path, which tells a save file by its size before it is opened, and the check that "
+        "what was opened is a regular file");
+    callsRow(
+        "Save", save_, true,
+        "the check that what was opened is a regular file, which also gives the length that Save verifies "
+        "before it writes");
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {
@@ -537,9 +548,11 @@ int main(int argc, char* argv[]) {
         std::printf("| Windows edition, size of quorvane.exe | could not be measured | | | |\n");
     } else {
         const double kib = static_cast<double>(bytes) / 1024.0;
-        std::printf("| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s |\n",
-                    fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
-                    fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
+        std::printf(
+            "| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s "
+            "|\n",
+            fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
+            fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
     }
     return 0;
 }

@@ -29,9 +29,9 @@ namespace {
 constexpr const char* kCountAtStart = "0";
 
 void place(QWidget& widget, const WindowDescription::TwipsRect& twips) {
-    widget.setGeometry(twipsToPixels(twips.left, widget.logicalDpiX()), twipsToPixels(twips.top, widget.logicalDpiY()),
-                       twipsToPixels(twips.width, widget.logicalDpiX()),
-                       twipsToPixels(twips.height, widget.logicalDpiY()));
+    widget.setGeometry(
+        twipsToPixels(twips.left, widget.logicalDpiX()), twipsToPixels(twips.top, widget.logicalDpiY()),
+        twipsToPixels(twips.width, widget.logicalDpiX()), twipsToPixels(twips.height, widget.logicalDpiY()));
 }
 
 QWidget* create(const ControlDescription& control, QWidget& container, const QStringList& items) {

@@ -35,7 +35,8 @@ struct Window {
 Window state;
 
 std::wstring wide(const std::string& text) {
-    std::wstring result(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0)), L'\0');
+    std::wstring result(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), static_cast<int>(result.size()));
     result.pop_back();
     return result;
@@ -48,13 +49,18 @@ void drawEntry(const DRAWITEMSTRUCT& entry) {
     const bool disabled = entry.itemState & ODS_DISABLED;
     const bool selected = entry.itemState & ODS_SELECTED;
     FillRect(entry.hDC, &entry.rcItem,
-             GetSysColorBrush(disabled ? COLOR_3DFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+             GetSysColorBrush(disabled   ? COLOR_3DFACE
+                              : selected ? COLOR_HIGHLIGHT
+                                         : COLOR_WINDOW));
     SetBkMode(entry.hDC, TRANSPARENT);
-    SetTextColor(entry.hDC, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(entry.hDC, GetSysColor(disabled   ? COLOR_GRAYTEXT
+                                        : selected ? COLOR_HIGHLIGHTTEXT
+                                                   : COLOR_WINDOWTEXT));
     RECT area = entry.rcItem;
     area.left += MulDiv(kTextIndent, state.dpi, USER_DEFAULT_SCREEN_DPI);
     DrawTextW(entry.hDC, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if ((entry.itemState & ODS_FOCUS) && !(entry.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(entry.hDC, &entry.rcItem);
+    if ((entry.itemState & ODS_FOCUS) && !(entry.itemState & ODS_NOFOCUSRECT))
+        DrawFocusRect(entry.hDC, &entry.rcItem);
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,7 +73,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));
         }
         case WM_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(state.font->lineHeight());
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
+                static_cast<UINT>(state.font->lineHeight());
             return TRUE;
         case WM_DRAWITEM:
             drawEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -160,8 +167,8 @@ HWND createControl(HWND window, const Description& description, std::size_t k, c
     if (!control.enabled) style |= WS_DISABLED;
     const bool field = control.kind == ControlKind::CountField;
     const std::wstring caption = field ? kCountAtStart : wide(control.caption);
-    const HWND created = CreateWindowExW(field ? WS_EX_CLIENTEDGE : 0, classOf(control.kind), caption.c_str(), style,
-                                         left, top, pixels(place.width), height, window,
+    const HWND created = CreateWindowExW(field ? WS_EX_CLIENTEDGE : 0, classOf(control.kind), caption.c_str(),
+                                         style, left, top, pixels(place.width), height, window,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + k)),
                                          GetModuleHandleW(nullptr), nullptr);
     SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(state.font->handle()), FALSE);
@@ -169,7 +176,8 @@ HWND createControl(HWND window, const Description& description, std::size_t k, c
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
         SendMessageW(created, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     }
-    if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETRANGEMAX, FALSE, SaveFileLayout::kChrisHealthMax);
+    if (control.kind == ControlKind::Slider)
+        SendMessageW(created, TBM_SETRANGEMAX, FALSE, SaveFileLayout::kChrisHealthMax);
     if (control.kind == ControlKind::ItemList) {
         for (int code = 0; code < kCatalogueSize; ++code)
             SendMessageW(created, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(names[code]).c_str()));
@@ -212,10 +220,10 @@ HWND createSameControls(void (*onPaint)()) {
     const int height = frame.bottom - frame.top;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, wide(description.caption).c_str(), style,
-                                        work.left + (work.right - work.left - width) / 2,
-                                        work.top + (work.bottom - work.top - height) / 2, width, height, nullptr,
-                                        nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, wide(description.caption).c_str(),
+                                        style, work.left + (work.right - work.left - width) / 2,
+                                        work.top + (work.bottom - work.top - height) / 2, width, height,
+                                        nullptr, nullptr, instance, nullptr);
     for (int big : {1, 0}) {
         const HICON icon = static_cast<HICON>(
             LoadImageW(instance, MAKEINTRESOURCEW(QUORVANE_ICON), IMAGE_ICON,
