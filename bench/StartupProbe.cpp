@@ -41,8 +41,10 @@ public:
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::fflush(stdout);
-                const char* hold = std::getenv("QUORVANE_PROBE_HOLD_MS");
-                QTimer::singleShot(hold ? std::atoi(hold) : 0, [] { QCoreApplication::quit(); });
+                if (const char* hold = std::getenv("QUORVANE_PROBE_HOLD_MS"))
+                    QTimer::singleShot(std::atoi(hold), [] { QCoreApplication::quit(); });
+                else
+                    QCoreApplication::quit();
             });
         }
         return QObject::eventFilter(watched, event);
