@@ -148,9 +148,20 @@ constexpr std::array<const char*, 3> kStartupProbes{"startup_probe_editor", "sta
 constexpr std::array<const char*, 4> kCountedProbes{"startup_probe_editor", "startup_probe_controls",
                                                     "startup_probe_label", "startup_probe_empty"};
 
+// The median of the editor's time over the same controls' time within each
+// round: the two run one after the other, so a round's own ratio sees one
+// moment of the machine's load, which the ratio of the medians does not.
+double medianRoundRatio(const std::vector<double>& editorMs, const std::vector<double>& controlsMs) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < editorMs.size() && round < controlsMs.size(); ++round)
+        ratios.push_back(editorMs[round] / controlsMs[round]);
+    return median(ratios);
+}
+
 struct StartupRow {
     std::string platform;
     std::array<Startup, kStartupProbes.size()> probes;
+    double roundRatio = 0;
 };
 
 std::optional<StartupRow> measureStartup(const Options& options, const std::string& platform,
@@ -169,7 +180,7 @@ std::optional<StartupRow> measureStartup(const Options& options, const std::stri
             mem[probe].push_back(sample->maxRssMiB);
         }
     }
-    StartupRow row{platform, {}};
+    StartupRow row{platform, {}, medianRoundRatio(ms[0], ms[1])};
     for (std::size_t probe = 0; probe < count; ++probe)
         row.probes[probe] = {median(ms[probe]), median(mem[probe])};
     return row;
@@ -197,6 +208,7 @@ struct WineStartup {
 struct WineStartupRow {
     std::string driver;
     std::array<WineStartup, kWineProbes.size()> probes;
+    double roundRatio = 0;
 };
 
 std::optional<WineStartupRow> measureWineStartup(const Options& options, const std::string& driver,
@@ -225,7 +237,7 @@ std::optional<WineStartupRow> measureWineStartup(const Options& options, const s
             parts[probe][2].push_back((frameNs - createdNs) / 1e6);
         }
     }
-    WineStartupRow row{driver, {}};
+    WineStartupRow row{driver, {}, medianRoundRatio(ms[0], ms[1])};
     for (std::size_t probe = 0; probe < count; ++probe) {
         row.probes[probe].ms = median(ms[probe]);
         row.probes[probe].maxRssMiB = median(mem[probe]);
@@ -421,10 +433,11 @@ int main(int argc, char* argv[]) {
     struct Setting {
         std::string name;
         std::array<double, 3> ms{}, maxRssMiB{};  // the editor, the same controls, the near-empty window
+        double roundRatio = 0;
     };
     std::vector<Setting> settings;
     for (const auto& row : startup) {
-        Setting setting{"Linux, " + row.platform, {}, {}};
+        Setting setting{"Linux, " + row.platform, {}, {}, row.roundRatio};
         for (std::size_t probe = 0; probe < 3; ++probe) {
             setting.ms[probe] = row.probes[probe].ms;
             setting.maxRssMiB[probe] = row.probes[probe].maxRssMiB;
@@ -432,7 +445,7 @@ int main(int argc, char* argv[]) {
         settings.push_back(setting);
     }
     for (const auto& row : wineStartup) {
-        Setting setting{"Windows under " + row.driver, {}, {}};
+        Setting setting{"Windows under " + row.driver, {}, {}, row.roundRatio};
         for (std::size_t probe = 0; probe < 3; ++probe) {
             setting.ms[probe] = row.probes[probe].ms;
             setting.maxRssMiB[probe] = row.probes[probe].maxRssMiB;
@@ -453,9 +466,10 @@ int main(int argc, char* argv[]) {
                     fixed(editor / nearEmpty, 2).c_str(), fixed(controls / nearEmpty, 2).c_str());
     };
     for (const Setting& setting : settings)
-        settingRow(
-            "start-up to first frame, " + setting.name, setting.ms, "ms",
-            "at most " + fixed(floorGoal, 2) + ": " + verdict(setting.ms[0] / setting.ms[1] <= floorGoal));
+        settingRow("start-up to first frame, " + setting.name, setting.ms, "ms",
+                   "at most " + fixed(floorGoal, 2) + ": " +
+                       verdict(setting.ms[0] / setting.ms[1] <= floorGoal) +
+                       " (the rounds' own ratios: median " + fixed(setting.roundRatio, 2) + ")");
     for (const Setting& setting : settings)
         settingRow("peak memory at first frame, " + setting.name, setting.maxRssMiB, "MiB", "for comparison");
     if (startup.empty()) std::printf("| start-up on Linux | could not be measured | | | | | | |\n");
