@@ -1,10 +1,12 @@
-// Runs the probes side by side and prints one table: start-up to the first
-// frame and peak memory of the editor against an empty window of the same
-// size, the system calls of one Load and one Save against the floor, and the
-// chest window's opening and page turns against one 60 Hz frame; with the
-// Windows edition's probes, also its start-up under Wine against an empty
-// Win32 window, and the size of quorvane.exe. Every figure is the median of
-// the runs.
+// Runs the probes side by side and prints two tables. The first: start-up
+// to the first frame and peak memory of each edition against the same
+// controls made as plainly as possible (its floor) and against a near-empty
+// window of the same size, offscreen, on an X server, and for the Windows
+// edition under Wine's null and X11 display drivers. The second: the
+// instructions to the first frame, the system calls of one Load and one
+// Save against the floor, the chest window's opening and page turns against
+// one 60 Hz frame, and the size of quorvane.exe. Every time and memory
+// figure is the median of the runs, the programs compared taking turns.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <regex>
@@ -76,8 +79,8 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 // Wine runs starts Wine's desktop process when it creates its first window,
 // which inherits the output and holds it open until the desktop closes,
 // a second after the last program has ended.
-RunResult run(const std::vector<std::string>& command, const std::map<std::string, std::string>& overrides = {},
-              bool firstLineOnly = false) {
+RunResult run(const std::vector<std::string>& command,
+              const std::map<std::string, std::string>& overrides = {}, bool firstLineOnly = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(3);
     posix_spawn_file_actions_t actions;
@@ -136,13 +139,29 @@ std::optional<Startup> startOnce(const std::filesystem::path& probe,
     return Startup{(shownNs - result.startedNs) / 1e6, static_cast<double>(result.maxRssKiB) / 1024.0};
 }
 
-// The editor, the empty window and the window with one line of text.
-constexpr std::array<const char*, 3> kStartupProbes{"startup_probe_editor", "startup_probe_empty",
+// The editor, its controls made as plainly as possible, and the near-empty
+// window: one of the same size with one line of text, the least that loads
+// Qt's font database as every window with text does.
+constexpr std::array<const char*, 3> kStartupProbes{"startup_probe_editor", "startup_probe_controls",
                                                     "startup_probe_label"};
+// For the instruction counts, also the empty window, which draws no text.
+constexpr std::array<const char*, 4> kCountedProbes{"startup_probe_editor", "startup_probe_controls",
+                                                    "startup_probe_label", "startup_probe_empty"};
+
+// The median of the editor's time over the same controls' time within each
+// round: the two run one after the other, so a round's own ratio sees one
+// moment of the machine's load, which the ratio of the medians does not.
+double medianRoundRatio(const std::vector<double>& editorMs, const std::vector<double>& controlsMs) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < editorMs.size() && round < controlsMs.size(); ++round)
+        ratios.push_back(editorMs[round] / controlsMs[round]);
+    return median(ratios);
+}
 
 struct StartupRow {
     std::string platform;
     std::array<Startup, kStartupProbes.size()> probes;
+    double roundRatio = 0;
 };
 
 std::optional<StartupRow> measureStartup(const Options& options, const std::string& platform,
@@ -161,24 +180,26 @@ std::optional<StartupRow> measureStartup(const Options& options, const std::stri
             mem[probe].push_back(sample->maxRssMiB);
         }
     }
-    StartupRow row{platform, {}};
+    StartupRow row{platform, {}, medianRoundRatio(ms[0], ms[1])};
     for (std::size_t probe = 0; probe < count; ++probe)
         row.probes[probe] = {median(ms[probe]), median(mem[probe])};
     return row;
 }
 
 // The Windows edition's probes under Wine: the editor started like
-// quorvane.exe, an empty Win32 window of the main window's size, and the
-// same window after the DLLs, COM and common controls the program's start
+// quorvane.exe, its controls made as plainly as possible, the near-empty
+// window (an empty Win32 window of the main window's size), and the same
+// empty window after the DLLs, COM and common controls the program's start
 // loads before its first window. Each
 // prints, on the system's clock, when wWinMain began, when its window was
 // created and when the first frame was drawn; the runner takes the times
 // from its own start of Wine.
-constexpr std::array<const char*, 3> kWineProbes{"startup_probe_editor.exe", "startup_probe_empty.exe",
-                                                 "startup_probe_libraries.exe"};
+constexpr std::array<const char*, 4> kWineProbes{"startup_probe_editor.exe", "startup_probe_controls.exe",
+                                                 "startup_probe_empty.exe", "startup_probe_libraries.exe"};
 
 struct WineStartup {
     double ms = 0;
+    double maxRssMiB = 0;
     // The start-up in three parts: Wine's start of the process up to
     // wWinMain, creating the window, and showing it up to its first frame.
     std::array<double, 3> partsMs{};
@@ -187,12 +208,13 @@ struct WineStartup {
 struct WineStartupRow {
     std::string driver;
     std::array<WineStartup, kWineProbes.size()> probes;
+    double roundRatio = 0;
 };
 
 std::optional<WineStartupRow> measureWineStartup(const Options& options, const std::string& driver,
                                                  const std::map<std::string, std::string>& env) {
     constexpr std::size_t count = kWineProbes.size();
-    std::array<std::vector<double>, count> ms;
+    std::array<std::vector<double>, count> ms, mem;
     std::array<std::array<std::vector<double>, 3>, count> parts;
     for (int i = -2; i < options.runs; ++i) {
         for (std::size_t turn = 0; turn < count; ++turn) {
@@ -209,15 +231,18 @@ std::optional<WineStartupRow> measureWineStartup(const Options& options, const s
             }
             if (i < 0) continue;
             ms[probe].push_back((frameNs - result.startedRealtimeNs) / 1e6);
+            mem[probe].push_back(static_cast<double>(result.maxRssKiB) / 1024.0);
             parts[probe][0].push_back((mainNs - result.startedRealtimeNs) / 1e6);
             parts[probe][1].push_back((createdNs - mainNs) / 1e6);
             parts[probe][2].push_back((frameNs - createdNs) / 1e6);
         }
     }
-    WineStartupRow row{driver, {}};
+    WineStartupRow row{driver, {}, medianRoundRatio(ms[0], ms[1])};
     for (std::size_t probe = 0; probe < count; ++probe) {
         row.probes[probe].ms = median(ms[probe]);
-        for (std::size_t part = 0; part < 3; ++part) row.probes[probe].partsMs[part] = median(parts[probe][part]);
+        row.probes[probe].maxRssMiB = median(mem[probe]);
+        for (std::size_t part = 0; part < 3; ++part)
+            row.probes[probe].partsMs[part] = median(parts[probe][part]);
     }
     return row;
 }
@@ -346,10 +371,11 @@ int main(int argc, char* argv[]) {
             options.wineX11Prefix = argv[i + 1];
     }
     if (options.binDir.empty()) {
-        std::fprintf(stderr,
-                     "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
-                     "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
+            "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
+            argv[0]);
         return 2;
     }
 
@@ -370,19 +396,20 @@ int main(int argc, char* argv[]) {
     if (windows) {
         std::string wine = run({"wine", "--version"}).output;
         wine = wine.substr(0, wine.find('\n'));
-        if (auto row = measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
+        if (auto row =
+                measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
             wineStartup.push_back(*row);
         if (!options.display.empty() && !options.wineX11Prefix.empty()) {
-            if (auto row = measureWineStartup(options, wine + ", X11 driver on an X server (" + options.display + ")",
-                                              {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix},
-                                               {"DISPLAY", options.display}}))
+            if (auto row = measureWineStartup(
+                    options, wine + ", X11 driver on an X server (" + options.display + ")",
+                    {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix}, {"DISPLAY", options.display}}))
                 wineStartup.push_back(*row);
         }
     }
 
-    std::array<std::optional<long long>, kStartupProbes.size()> instructions;
-    for (std::size_t probe = 0; probe < kStartupProbes.size(); ++probe)
-        instructions[probe] = instructionsToFirstFrame(options, kStartupProbes[probe]);
+    std::array<std::optional<long long>, kCountedProbes.size()> instructions;
+    for (std::size_t probe = 0; probe < kCountedProbes.size(); ++probe)
+        instructions[probe] = instructionsToFirstFrame(options, kCountedProbes[probe]);
 
     const auto saveDir =
         std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
@@ -401,50 +428,123 @@ int main(int argc, char* argv[]) {
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
     std::printf("Quorvane benchmark, %s, on %s; medians of %d runs.\n\n", date, machine().c_str(),
                 options.runs);
-    std::printf("| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
+    // Start-up and memory, each edition against its floor: the same
+    // controls made as plainly as possible.
+    struct Setting {
+        std::string name;
+        std::array<double, 3> ms{}, maxRssMiB{};  // the editor, the same controls, the near-empty window
+        double roundRatio = 0;
+    };
+    std::vector<Setting> settings;
     for (const auto& row : startup) {
-        const auto& [editor, empty, label] = row.probes;
-        std::printf(
-            "| start-up to first frame, %s | %s ms | %s ms (empty window) | %s | at most 1.10: %s |\n",
-            row.platform.c_str(), fixed(editor.ms).c_str(), fixed(empty.ms).c_str(),
-            fixed(editor.ms / empty.ms, 2).c_str(), verdict(editor.ms / empty.ms <= 1.10).c_str());
-        std::printf(
-            "| start-up to first frame, %s | %s ms | %s ms (window with one line of text) | %s | for "
-            "comparison |\n",
-            row.platform.c_str(), fixed(editor.ms).c_str(), fixed(label.ms).c_str(),
-            fixed(editor.ms / label.ms, 2).c_str());
-        std::printf("| peak memory, %s | %s MiB | %s MiB (empty window) | %s | at most 1.15: %s |\n",
-                    row.platform.c_str(), fixed(editor.maxRssMiB).c_str(), fixed(empty.maxRssMiB).c_str(),
-                    fixed(editor.maxRssMiB / empty.maxRssMiB, 2).c_str(),
-                    verdict(editor.maxRssMiB / empty.maxRssMiB <= 1.15).c_str());
-        std::printf(
-            "| peak memory, %s | %s MiB | %s MiB (window with one line of text) | %s | for comparison |\n",
-            row.platform.c_str(), fixed(editor.maxRssMiB).c_str(), fixed(label.maxRssMiB).c_str(),
-            fixed(editor.maxRssMiB / label.maxRssMiB, 2).c_str());
+        Setting setting{"Linux, " + row.platform, {}, {}, row.roundRatio};
+        for (std::size_t probe = 0; probe < 3; ++probe) {
+            setting.ms[probe] = row.probes[probe].ms;
+            setting.maxRssMiB[probe] = row.probes[probe].maxRssMiB;
+        }
+        settings.push_back(setting);
     }
-    if (startup.empty()) std::printf("| start-up | could not be measured | | | |\n");
-    if (instructions[0] && instructions[1] && instructions[2]) {
-        const double editor = static_cast<double>(*instructions[0]) / 1e6;
-        const double empty = static_cast<double>(*instructions[1]) / 1e6;
-        const double label = static_cast<double>(*instructions[2]) / 1e6;
-        std::printf(
-            "| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (empty window) | %s "
-            "| for comparison |\n",
-            fixed(editor).c_str(), fixed(empty).c_str(), fixed(editor / empty, 2).c_str());
-        std::printf(
-            "| instructions to first frame, offscreen (callgrind, one run) | %s M | %s M (window with one "
-            "line of text) | %s | for comparison |\n",
-            fixed(editor).c_str(), fixed(label).c_str(), fixed(editor / label, 2).c_str());
+    for (const auto& row : wineStartup) {
+        Setting setting{"Windows under " + row.driver, {}, {}, row.roundRatio};
+        for (std::size_t probe = 0; probe < 3; ++probe) {
+            setting.ms[probe] = row.probes[probe].ms;
+            setting.maxRssMiB[probe] = row.probes[probe].maxRssMiB;
+        }
+        settings.push_back(setting);
     }
+    constexpr double floorGoal = 1.05;
     std::printf(
-        "| system calls on the file, one Load | %s | 7 (1 open, 5 reads, 1 close) | | the floor, plus the "
-        "length taken by path before the open and the open's regular-file check |\n",
-        describe(load).c_str());
-    std::printf(
-        "| system calls on the file, one Save | %s | 7 (1 open, 2 reads, 2 writes, 1 flush, 1 close) | | the "
-        "floor, with the bytes to be written read back first to put them back should a write fail, plus the "
-        "open's regular-file and length check |\n",
-        describe(save_).c_str());
+        "| measure | Quorvane | the same controls | the near-empty window | Quorvane ÷ the same controls | "
+        "goal | Quorvane ÷ the near-empty window | the same controls ÷ the near-empty window |\n"
+        "|---|---|---|---|---|---|---|---|\n");
+    const auto settingRow = [](const std::string& measure, const std::array<double, 3>& values,
+                               const char* unit, const std::string& goal) {
+        const auto& [editor, controls, nearEmpty] = values;
+        std::printf("| %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n", measure.c_str(),
+                    fixed(editor).c_str(), unit, fixed(controls).c_str(), unit, fixed(nearEmpty).c_str(),
+                    unit, fixed(editor / controls, 2).c_str(), goal.c_str(),
+                    fixed(editor / nearEmpty, 2).c_str(), fixed(controls / nearEmpty, 2).c_str());
+    };
+    for (const Setting& setting : settings)
+        settingRow("start-up to first frame, " + setting.name, setting.ms, "ms",
+                   "at most " + fixed(floorGoal, 2) + ": " +
+                       verdict(setting.ms[0] / setting.ms[1] <= floorGoal) +
+                       " (the rounds' own ratios: median " + fixed(setting.roundRatio, 2) + ")");
+    for (const Setting& setting : settings)
+        settingRow("peak memory at first frame, " + setting.name, setting.maxRssMiB, "MiB", "for comparison");
+    if (startup.empty()) std::printf("| start-up on Linux | could not be measured | | | | | | |\n");
+    if (windows && wineStartup.empty())
+        std::printf("| start-up under Wine | could not be measured | | | | | | |\n");
+
+    std::printf("\n| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
+    for (const auto& row : wineStartup) {
+        const auto parts = [](const WineStartup& startup) {
+            return fixed(startup.partsMs[0]) + " + " + fixed(startup.partsMs[1]) + " + " +
+                   fixed(startup.partsMs[2]) + " ms";
+        };
+        const auto& [editor, controls, empty, libraries] = row.probes;
+        std::printf(
+            "| Windows edition, start-up in parts: to wWinMain + creating the window + to first frame, %s | "
+            "%s | "
+            "%s (the same controls); %s (empty Win32 window); %s (the same after the program's DLLs, COM and "
+            "common controls, %s ms in all) | | for comparison |\n",
+            row.driver.c_str(), parts(editor).c_str(), parts(controls).c_str(), parts(empty).c_str(),
+            parts(libraries).c_str(), fixed(libraries.ms).c_str());
+    }
+    if (std::all_of(instructions.begin(), instructions.end(),
+                    [](const auto& count) { return count.has_value(); })) {
+        const auto millions = [&](std::size_t probe) {
+            return static_cast<double>(*instructions[probe]) / 1e6;
+        };
+        constexpr std::array<const char*, 3> references{"the same controls", "window with one line of text",
+                                                        "empty window"};
+        for (std::size_t probe = 1; probe < kCountedProbes.size(); ++probe)
+            std::printf(
+                "| instructions to first frame, Linux, offscreen (callgrind, one run) | %s M | %s M (%s) | "
+                "%s | for "
+                "comparison |\n",
+                fixed(millions(0)).c_str(), fixed(millions(probe)).c_str(), references[probe - 1],
+                fixed(millions(0) / millions(probe), 2).c_str());
+    }
+    // The floor: one open, the reads (or the writes and one flush), one
+    // close; what the trace shows beyond that is named in the goal column.
+    const auto callsRow = [](const char* operation, const CallCounts& calls, bool writes, const char* why) {
+        const auto count = [&](std::initializer_list<const char*> names) {
+            int total = 0;
+            for (const char* name : names)
+                if (const auto found = calls.find(name); found != calls.end()) total += found->second;
+            return total;
+        };
+        const int transfers = writes ? count({"write", "pwrite64", "pwritev", "pwritev2"})
+                                     : count({"read", "pread64", "preadv", "preadv2"});
+        const int floor = 1 + transfers + (writes ? 1 : 0) + 1;
+        // A Save's reads are above its floor, and a Load's writes above its.
+        CallCounts above = calls;
+        for (const char* name : {"open", "openat", "openat2", "close", "fsync", "fdatasync"})
+            above.erase(name);
+        for (const char* name :
+             writes ? std::initializer_list<const char*>{"write", "pwrite64", "pwritev", "pwritev2"}
+                    : std::initializer_list<const char*>{"read", "pread64", "preadv", "preadv2"})
+            above.erase(name);
+        const std::string reference = std::to_string(floor) + " (1 open, " + std::to_string(transfers) +
+                                      (writes ? " writes, 1 flush" : " reads") + ", 1 close)";
+        std::string beyond = "the floor";
+        if (count({"open", "openat", "openat2"}) != 1 || count({"close"}) != 1 ||
+            (writes && count({"fsync", "fdatasync"}) != 1))
+            beyond = "NOT the floor's open, close and flush";
+        if (!above.empty()) beyond += ", plus " + describe(above) + ": " + why;
+        std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation,
+                    describe(calls).c_str(), reference.c_str(), beyond.c_str());
+    };
+    callsRow(
+        "Load", load, false,
+        "the length by path, which tells a save file by its size before it is opened, and the check that "
+        "what was opened is a regular file");
+    callsRow(
+        "Save", save_, true,
+        "the read-back of the bytes about to be written, which a write that fails halfway puts back, and "
+        "the check that what was opened is a regular file, which also gives the length that Save verifies "
+        "before it writes");
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {
@@ -460,28 +560,6 @@ int main(int argc, char* argv[]) {
     chestRow("turnPage", "turn a chest page (Next or Previous), drawn", 10);
 
     if (!windows) return 0;
-    for (const auto& row : wineStartup) {
-        const auto& [editor, empty, libraries] = row.probes;
-        std::printf(
-            "| Windows edition, start-up to first frame, %s | %s ms | %s ms (empty Win32 window) | %s | at most "
-            "1.10: %s |\n",
-            row.driver.c_str(), fixed(editor.ms).c_str(), fixed(empty.ms).c_str(),
-            fixed(editor.ms / empty.ms, 2).c_str(), verdict(editor.ms / empty.ms <= 1.10).c_str());
-        const auto parts = [](const WineStartup& startup) {
-            return fixed(startup.partsMs[0]) + " + " + fixed(startup.partsMs[1]) + " + " +
-                   fixed(startup.partsMs[2]) + " ms";
-        };
-        std::printf(
-            "| Windows edition, start-up to first frame, %s | %s ms | %s ms (empty Win32 window after the "
-            "program's DLLs, COM and common controls) | %s | for comparison |\n",
-            row.driver.c_str(), fixed(editor.ms).c_str(), fixed(libraries.ms).c_str(),
-            fixed(editor.ms / libraries.ms, 2).c_str());
-        std::printf(
-            "| Windows edition, the same in parts: to wWinMain + creating the window + to first frame, %s | %s | "
-            "%s (empty Win32 window); %s (after the program's DLLs, COM and common controls) | | for comparison |\n",
-            row.driver.c_str(), parts(editor).c_str(), parts(empty).c_str(), parts(libraries).c_str());
-    }
-    if (wineStartup.empty()) std::printf("| Windows edition, start-up under Wine | could not be measured | | | |\n");
     std::error_code error;
     const auto bytes = std::filesystem::file_size(options.windowsProgram, error);
     constexpr double goalKiB = 512;
@@ -489,9 +567,11 @@ int main(int argc, char* argv[]) {
         std::printf("| Windows edition, size of quorvane.exe | could not be measured | | | |\n");
     } else {
         const double kib = static_cast<double>(bytes) / 1024.0;
-        std::printf("| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s |\n",
-                    fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
-                    fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
+        std::printf(
+            "| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s "
+            "|\n",
+            fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
+            fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// Starts like quorvane.exe does (or, built as a reference, shows an empty
-// window of the main window's size, also after loading the DLLs that the
-// program imports and starting COM and the common controls as it does) and
+// Starts like quorvane.exe does (or, built as a reference, shows the main
+// window's controls made as plainly as possible, or an empty window of the
+// main window's size, also after loading the DLLs that the program imports
+// and starting COM and the common controls as it does) and
 // prints the time once the window's first frame is drawn, then quits. The frame is drawn when the window has
 // painted and then nothing is left to do: every control has painted too,
 // and Wine has handed the drawing to the display, which it does whenever a
@@ -8,6 +9,8 @@
 // (GetSystemTimePreciseAsFileTime, which Wine reads from Linux's
 // CLOCK_REALTIME) in nanoseconds since 1970, so that the benchmark runner
 // on Linux takes the time from its own start of the program to that moment.
+// With QUORVANE_PROBE_HOLD_MS set, the window stays that many milliseconds
+// longer, for a screenshot of it.
 #ifdef QUORVANE_PROBE_EDITOR
 #include "ApiSession.h"
 #include "Form1.h"
@@ -15,6 +18,8 @@
 #include "SystemFileAccess.h"
 #include "Win32Dialogs.h"
 #include "WindowsApi.h"
+#elif defined(QUORVANE_PROBE_CONTROLS)
+#include "SameControls.h"
 #else
 #include <windows.h>
 #endif
@@ -24,6 +29,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -62,6 +68,11 @@ int runUntilFirstFrame(HWND window, const Times& times) {
             if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
 #ifdef QUORVANE_PROBE_EDITOR
             dispatchMessage(window, message);
+#elif defined(QUORVANE_PROBE_CONTROLS)
+            if (!IsDialogMessageW(window, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
 #else
             (void)window;
             TranslateMessage(&message);
@@ -69,6 +80,15 @@ int runUntilFirstFrame(HWND window, const Times& times) {
 #endif
         } else if (painted) {
             times.print();
+            if (const DWORD hold = GetEnvironmentVariableA("QUORVANE_PROBE_HOLD_MS", nullptr, 0)) {
+                char text[16] = "";
+                if (hold < sizeof text) GetEnvironmentVariableA("QUORVANE_PROBE_HOLD_MS", text, sizeof text);
+                SetTimer(nullptr, 0, static_cast<UINT>(std::atoi(text)), nullptr);
+                while (GetMessageW(&message, nullptr, 0, 0) > 0 && message.message != WM_TIMER) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
             return 0;
         } else {
             WaitMessage();
@@ -88,6 +108,8 @@ LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_PAINT) painted = true;
     return result;
 }
+#elif defined(QUORVANE_PROBE_CONTROLS)
+void notePaint() { painted = true; }
 #else
 LRESULT CALLBACK emptyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
@@ -133,6 +155,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchPaint)));
     window.show();
     return runUntilFirstFrame(window.handle(), times);
+#elif defined(QUORVANE_PROBE_CONTROLS)
+    const HWND window = createSameControls(notePaint);
+    if (!window) return 1;
+    times.created = now();
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    return runUntilFirstFrame(window, times);
 #else
 #ifdef QUORVANE_PROBE_LIBRARIES
     // What the program's start does before its first window: the DLL
