@@ -44,6 +44,8 @@ private slots:
     void countField_data();
     void countField();
     void countCheckRunsBeforeTheButtonsClick();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus_data();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus();
     void messages_data();
     void messages();
     void messageBoxesAnsweredByKeyboard_data();
@@ -317,6 +319,43 @@ void Form1Test::countCheckRunsBeforeTheButtonsClick() {
     QCOMPARE(shownWhenAsked, QStringLiteral("127"));
     Bytes expected = inventorySave(kChris);
     setInventorySlot(expected, 3, kClips, 127);
+    QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus_data() {
+    QTest::addColumn<QString>("button");
+    // Maximize and Undo set the count themselves, and "Items in chest"
+    // disables the field, which takes its focus: a check before them leaves
+    // nothing to see.
+    QTest::newRow("Load, cancelled") << "LoadBut";
+    QTest::newRow("Save") << "SaveBut";
+    QTest::newRow("About") << "AboutBut";
+}
+
+// A screen reader's press clicks a button while the focus stays in the
+// count field: the field's check runs all the same, before the button's
+// action.
+void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
+    QFETCH(QString, button);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kChris));
+    main.load(save);
+    main.dialogs.fileChoices = 0;
+
+    QString shownWhenAsked;
+    main.dialogs.whileMessageShows = [&](const MessageCall&) { shownWhenAsked = main.count(3)->text(); };
+    typeInto(main.count(3), QStringLiteral("250"));
+    QCOMPARE(QApplication::focusWidget(), main.count(3));
+    pressThroughAccessibility(main.button(qPrintable(button)));
+    QVERIFY2(QTest::qWaitFor([&] { return main.dialogs.fileChoices + main.dialogs.messages.size() > 0; }),
+             "the press did nothing");
+
+    QCOMPARE(main.count(3)->text(), QStringLiteral("127"));
+    if (button != QLatin1String("LoadBut")) QCOMPARE(shownWhenAsked, QStringLiteral("127"));
+    Bytes expected = inventorySave(kChris);
+    if (button == QLatin1String("SaveBut")) setInventorySlot(expected, 3, kClips, 127);
     QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
