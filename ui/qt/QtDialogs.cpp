@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "FileNameIconProvider.h"
 #include "Messages.h"
 
 namespace {
@@ -54,7 +55,10 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
 
 std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
                                                  const std::string& initialName) {
+    // Declared first, so that it outlives the dialog's file system model.
+    FileNameIconProvider iconProvider;
     QFileDialog dialog(owner_, QString::fromStdString(title));
+    dialog.setIconProvider(&iconProvider);
     // Qt's own dialog behaves alike on every desktop and on the offscreen
     // platform, and matches the patterns in any letter case.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -12,6 +13,14 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "ExpectedTexts.h"
 #include "QtDialogs.h"
@@ -19,6 +28,62 @@
 
 using ExpectedTexts::kOpenFilter;
 using ExpectedTexts::kOpenTitle;
+
+namespace {
+
+// Watches the user-interface thread from a thread of its own, for a dialog
+// that stops answering: a thread that hangs cannot fail its own test. The
+// thread proves it answers on a short timer; when no answer has come for a
+// second, the guard prints what hung and ends the test program.
+class HangGuard {
+public:
+    explicit HangGuard(QString what)
+        : what_(
+              QStringLiteral("%1() %2").arg(QLatin1String(QTest::currentTestFunction()), what).toLocal8Bit()),
+          lastAnswer_(now()) {
+        QObject::connect(&answer_, &QTimer::timeout, [this] { lastAnswer_ = now(); });
+        answer_.start(kAnswerEvery);
+        watcher_ = std::thread([this] { watch(); });
+    }
+    ~HangGuard() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        stop_.notify_one();
+        watcher_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kAnswerEvery{50};
+    static constexpr std::chrono::seconds kBound{1};
+
+    static Clock::rep now() { return Clock::now().time_since_epoch().count(); }
+
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!stop_.wait_for(lock, kAnswerEvery, [this] { return stopped_; })) {
+            if (Clock::now() - Clock::time_point(Clock::duration(lastAnswer_.load())) < kBound) continue;
+            std::fprintf(stderr, "FAIL!  : QtDialogsTest::%s: no answer for a second, the program hangs\n",
+                         what_.constData());
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+
+    const QByteArray what_;
+    std::atomic<Clock::rep> lastAnswer_;
+    QTimer answer_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    std::thread watcher_;
+};
+
+}  // namespace
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
@@ -28,6 +93,8 @@ private slots:
     void messageBox();
     void fileDialogReturnsTheFullPath();
     void fileDialogCancelIsNoPath();
+    void fileDialogTypesFilesByNameAlone();
+    void fileDialogAnswersOnProc();
 };
 
 void QtDialogsTest::messageBox_data() {
@@ -163,6 +230,63 @@ void QtDialogsTest::fileDialogCancelIsNoPath() {
     });
     QCOMPARE(dialogs.ChooseFile(kOpenTitle, kOpenFilter, ""), std::nullopt);
     QVERIFY(shown);
+}
+
+// Two files alike by name, the bytes of one beginning as a PNG image, of the
+// other as a PDF document: a dialog that types files by their names alone
+// shows one type for both.
+void QtDialogsTest::fileDialogTypesFilesByNameAlone() {
+    QTemporaryDir folder;
+    const std::pair<const char*, QByteArray> files[] = {{"Savedat1.dat", QByteArray("\x89PNG\r\n\x1a\n")},
+                                                        {"Savedat2.dat", QByteArray("%PDF-1.4\n")}};
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    QtDialogs dialogs;
+    QStringList types;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "a file dialog is open");
+        dialog->setDirectory(folder.path());
+        auto* view = control<QListView>(*dialog, QStringLiteral("listView"));
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        constexpr int kTypeColumn = 2;
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex type = view->model()->index(row, kTypeColumn, view->rootIndex());
+            QTRY_VERIFY(!type.data().toString().isEmpty());
+            types.append(type.data().toString());
+        }
+    });
+    dialogs.ChooseFile(kOpenTitle, kOpenFilter, "");
+    QCOMPARE(types.size(), 2);
+    QVERIFY2(types[0] == types[1], qPrintable(QStringLiteral("typed by their bytes: ") + types.join(", ")));
+}
+
+// /proc holds files that block a reader: run as root, as the suite is, the
+// dialog may open /proc/kmsg, whose read waits for the next kernel message.
+// The dialog types files by their names alone, so it answers throughout,
+// also while it closes and lets go of the folder.
+void QtDialogsTest::fileDialogAnswersOnProc() {
+    QtDialogs dialogs;
+    const HangGuard guard(QStringLiteral("the Load dialog, with /proc/ typed into its file name"));
+    bool listed = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "a file dialog is open");
+        auto* name = control<QLineEdit>(*dialog, QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("/proc/"));
+        const auto* view = control<QListView>(*dialog, QStringLiteral("listView"));
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        QVERIFY2(model, "the dialog lists a file system");
+        const QModelIndex proc = model->index(QStringLiteral("/proc"));
+        listed = QTest::qWaitFor([&] { return model->rowCount(proc) > 0; });
+        // Time for the dialog to look at the folder's files.
+        QTest::qWait(500);
+    });
+    QCOMPARE(dialogs.ChooseFile(kOpenTitle, kOpenFilter, ""), std::nullopt);
+    QVERIFY2(listed, "the dialog did not list /proc");
 }
 
 QTEST_MAIN(QtDialogsTest)
