@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,8 @@ private slots:
     void messageBox();
     void fileDialogReturnsTheFullPath();
     void fileDialogCancelIsNoPath();
+    void fileDialogNamesThatAreNotUtf8_data();
+    void fileDialogNamesThatAreNotUtf8();
     void fileDialogTypesFilesByNameAlone();
     void fileDialogAnswersOnProc();
 };
@@ -230,6 +233,90 @@ void QtDialogsTest::fileDialogCancelIsNoPath() {
     });
     QCOMPARE(dialogs.ChooseFile(kOpenTitle, kOpenFilter, ""), std::nullopt);
     QVERIFY(shown);
+}
+
+void QtDialogsTest::fileDialogNamesThatAreNotUtf8_data() {
+    QTest::addColumn<QByteArrayList>("onDisk");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("refused");
+
+    // The same name in Latin-1, which is not UTF-8, and with U+FFFD, the
+    // character Qt reads the Latin-1 letter as.
+    const QByteArray latin1("SAVEDAT\xe9.DAT");
+    const QByteArray replacement("SAVEDAT\xef\xbf\xbd.DAT");
+    const QString shown = QStringLiteral("SAVEDAT\uFFFD.DAT");
+    QTest::newRow("beside a name that is not UTF-8, the name shown alike is refused")
+        << QByteArrayList{latin1, replacement} << QStringList{shown} << false << true;
+    QTest::newRow("the name with U+FFFD alone opens")
+        << QByteArrayList{replacement} << QStringList{shown} << true << false;
+    QTest::newRow("a name that is not UTF-8 is not listed")
+        << QByteArrayList{latin1} << QStringList{} << false << false;
+}
+
+// The user chooses the name the dialog lists, by typing it as shown. The
+// program opens that file only when no other file can be shown by the same
+// name; otherwise it says why it opens none.
+void QtDialogsTest::fileDialogNamesThatAreNotUtf8() {
+    QFETCH(QByteArrayList, onDisk);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, opened);
+    QFETCH(bool, refused);
+
+    // Made by their bytes: Qt would write U+FFFD's bytes for the Latin-1
+    // letter.
+    QTemporaryDir folder;
+    QByteArrayList paths;
+    for (const QByteArray& name : onDisk) {
+        paths.append(QFile::encodeName(folder.path()) + '/' + name);
+        FILE* created = std::fopen(paths.back().constData(), "wb");
+        QVERIFY2(created, paths.back().constData());
+        std::fclose(created);
+    }
+    // Nor could QTemporaryDir remove the Latin-1 name.
+    const auto remove = qScopeGuard([&paths] {
+        for (const QByteArray& path : paths) std::remove(path.constData());
+    });
+
+    QtDialogs dialogs;
+    QStringList messages;
+    QTimer messageAnswerer;
+    connect(&messageAnswerer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages.append(box->text());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    messageAnswerer.start(10);
+    const QString chosen = folder.path() + QStringLiteral("/SAVEDAT\uFFFD.DAT");
+    QStringList seenListed;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "a file dialog is open");
+        auto* view = control<QListView>(*dialog, QStringLiteral("listView"));
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        QVERIFY2(model, "the dialog lists a file system");
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(folder.path());
+        QVERIFY(loaded.wait());
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            seenListed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+        if (listed.isEmpty()) return;
+        control<QLineEdit>(*dialog, QStringLiteral("fileNameEdit"))->setText(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto path = dialogs.ChooseFile(kOpenTitle, kOpenFilter, "");
+    messageAnswerer.stop();
+
+    QCOMPARE(seenListed, listed);
+    const QString none = QStringLiteral("(no path)");
+    QCOMPARE(path ? QString::fromStdString(*path) : none, opened ? chosen : none);
+    QStringList expectedMessages;
+    if (refused)
+        expectedMessages.append(QStringLiteral("Could not read ") + chosen +
+                                QStringLiteral(": another name in its folder is shown alike but is not valid "
+                                               "UTF-8, so nothing was read"));
+    QCOMPARE(messages, expectedMessages);
 }
 
 // Two files alike by name, the bytes of one beginning as a PNG image, of the
