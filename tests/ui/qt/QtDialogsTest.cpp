@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -298,7 +299,15 @@ void QtDialogsTest::fileDialogNamesThatAreNotUtf8() {
         QVERIFY2(model, "the dialog lists a file system");
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(folder.path());
-        QVERIFY(loaded.wait());
+        // Qt lists folders from a thread of its own, the folder it opened
+        // in first.
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return std::any_of(loaded.cbegin(), loaded.cend(),
+                                        [&](const QList<QVariant>& arguments) {
+                                            return arguments.at(0).toString() == folder.path();
+                                        });
+                 }),
+                 "the dialog did not list the folder");
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             seenListed.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
         if (listed.isEmpty()) return;
