@@ -89,7 +89,7 @@ void Form1::placeOnScreen() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (losesInputFocus(*event)) {
+    if (losesInputFocus(*watched, *event)) {
         for (int i = 0; i < kInventorySlots; ++i)
             if (watched == Value1[i]) Value1_LostFocus(i);
     }

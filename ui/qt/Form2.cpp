@@ -74,7 +74,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
         if (watched == PrevBut) PrevBut_KeyPress(keyAscii);
         // Escape has closed the window; the control needs it no more.
         if (unloaded_) return true;
-    } else if (losesInputFocus(*event)) {
+    } else if (losesInputFocus(*watched, *event)) {
         for (int k = 0; k < kChestRows; ++k)
             if (watched == ChestValueL[k]) ChestValueL_LostFocus(k);
     }

@@ -46,6 +46,7 @@ private slots:
     void countCheckRunsBeforeTheButtonsClick();
     void countCheckRunsBeforeAPressThatLeavesTheFocus_data();
     void countCheckRunsBeforeAPressThatLeavesTheFocus();
+    void aLoadThatDisablesTheFocusedFieldLeavesItsCount();
     void messages_data();
     void messages();
     void messageBoxesAnsweredByKeyboard_data();
@@ -357,6 +358,30 @@ void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
     Bytes expected = inventorySave(kChris);
     if (button == QLatin1String("SaveBut")) setInventorySlot(expected, 3, kClips, 127);
     QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+// Loaded by a press that leaves the focus in a count field, a save whose
+// row there is Empty disables that field, which takes the focus from it.
+// The user did not leave the field: no check runs on the new row, and the
+// Empty slot keeps its stored count of 0.
+void Form1Test::aLoadThatDisablesTheFocusedFieldLeavesItsCount() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk first(inventorySave(kChris));
+    main.load(first);
+    Bytes emptyRow = inventorySave(kChris);
+    setInventorySlot(emptyRow, 3, kEmpty, 0);
+    const SaveOnDisk second(emptyRow);
+
+    typeInto(main.count(3), QStringLiteral("50"));
+    main.dialogs.fileAnswers.push_back(second.path());
+    pressThroughAccessibility(main.button("LoadBut"));
+    QVERIFY2(QTest::qWaitFor([&] { return !main.count(3)->isEnabled(); }), "the second save did not load");
+    QCOMPARE(main.count(3)->text(), QStringLiteral("0"));
+
+    click(main.button("SaveBut"));
+    QCOMPARE(main.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(differences(second.bytes(), emptyRow), QString());
 }
 
 void Form1Test::messages_data() {

@@ -267,7 +267,7 @@ void Form2Test::countCheckRunsBeforeAPressThatLeavesTheFocus_data() {
 
 // A screen reader's press pages while the focus stays in the count field:
 // the field's check runs first and stores the count of the page it was
-// typed on.
+// typed on, and only there.
 void Form2Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
     QFETCH(QString, button);
     QFETCH(int, row);
@@ -288,7 +288,13 @@ void Form2Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
     QVERIFY2(QTest::qWaitFor([&] { return window.caption(0)->text() != firstCaption; }),
              "the press did not page");
 
-    QCOMPARE(int{window.main.window.editor().module().ChestValue[slot]}, stored);
+    const ChestArray& counts = window.main.window.editor().module().ChestValue;
+    QCOMPARE(int{counts[slot]}, stored);
+    // On the new page the row is an Empty slot, whose field the page change
+    // disabled, taking the focus from it: no check runs there, and the
+    // slot keeps its stored count.
+    const int slotNowInTheRow = forward ? slot + 8 : slot - 8;
+    QCOMPARE(int{counts[slotNowInTheRow]}, 0);
     click(window.button(back));
     QCOMPARE(window.caption(0)->text(), firstCaption);
     QCOMPARE(window.count(row)->text(), QString::number(stored));
