@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "CatalogueTable.h"
 #include "ExpectedTexts.h"
@@ -325,12 +326,12 @@ void Form1Test::countCheckRunsBeforeTheButtonsClick() {
 
 void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus_data() {
     QTest::addColumn<QString>("button");
-    // Maximize and Undo set the count themselves, and "Items in chest"
-    // disables the field, which takes its focus: a check before them leaves
-    // nothing to see.
+    // Maximize and Undo set the count themselves: a check before them
+    // leaves nothing to see.
     QTest::newRow("Load, cancelled") << "LoadBut";
     QTest::newRow("Save") << "SaveBut";
     QTest::newRow("About") << "AboutBut";
+    QTest::newRow("Items in chest, closed again") << "ChestBut";
 }
 
 // A screen reader's press clicks a button while the focus stays in the
@@ -347,10 +348,22 @@ void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
 
     QString shownWhenAsked;
     main.dialogs.whileMessageShows = [&](const MessageCall&) { shownWhenAsked = main.count(3)->text(); };
+    bool chestOpened = false;
+    QTimer chestCloser;
+    connect(&chestCloser, &QTimer::timeout, [&] {
+        if (auto* chest = qobject_cast<Form2*>(QApplication::activeModalWidget())) {
+            chestOpened = true;
+            shownWhenAsked = main.count(3)->text();
+            chest->reject();
+        }
+    });
+    chestCloser.start(10);
+
     typeInto(main.count(3), QStringLiteral("250"));
     QCOMPARE(QApplication::focusWidget(), main.count(3));
     pressThroughAccessibility(main.button(qPrintable(button)));
-    QVERIFY2(QTest::qWaitFor([&] { return main.dialogs.fileChoices + main.dialogs.messages.size() > 0; }),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return main.dialogs.fileChoices + main.dialogs.messages.size() > 0 || chestOpened; }),
              "the press did nothing");
 
     QCOMPARE(main.count(3)->text(), QStringLiteral("127"));
