@@ -38,6 +38,11 @@ inline std::string mayBePartlyWritten(const std::string& reason) {
     return reason + "; the file may be partly written";
 }
 
+// Why a chosen file is refused when another name in its folder holds bytes
+// that are not UTF-8: the dialog shows both names alike.
+inline constexpr const char* kNameShownAlike =
+    "another name in its folder is shown alike but is not valid UTF-8, so nothing was read";
+
 inline std::string sizeChanged(std::uint64_t expectedSize) {
     return "the file is no longer " + std::to_string(expectedSize) + " bytes long, so nothing was written";
 }

@@ -26,13 +26,15 @@ ControlDescription frame(std::string name, std::string container, std::string ca
 
 ControlDescription label(std::string name, int index, std::string container, std::string caption,
                          TwipsRect place, int tabIndex = kNoTabIndex) {
-    ControlDescription control = frame(std::move(name), std::move(container), std::move(caption), place, tabIndex);
+    ControlDescription control =
+        frame(std::move(name), std::move(container), std::move(caption), place, tabIndex);
     control.index = index;
     control.kind = ControlKind::Label;
     return control;
 }
 
-ControlDescription button(std::string name, std::string caption, TwipsRect place, int tabIndex, bool enabled) {
+ControlDescription button(std::string name, std::string caption, TwipsRect place, int tabIndex,
+                          bool enabled) {
     ControlDescription control = frame(std::move(name), "Frame3", std::move(caption), place, tabIndex);
     control.kind = ControlKind::PushButton;
     control.enabled = enabled;
@@ -73,6 +75,7 @@ Description makeForm1() {
     ControlDescription health = frame("Health", "Frame1", "", {120, 240, 4695, 375}, 1);
     health.kind = ControlKind::Slider;
     health.tooltip = "Controls Your Health";
+    health.accessibleName = "Health";
     health.enabled = false;
     controls.push_back(health);
     controls.push_back(label("Label1", kNotInArray, "Frame1", "Danger", {120, 600, 615, 255}));
@@ -86,8 +89,8 @@ Description makeForm1() {
     controls.push_back(frame("Frame2", "", "Inventory", {120, 1200, 4935, 4335}));
     for (int i = 0; i < kRows; ++i) {
         const int top = kRowPitch * i;
-        ControlDescription rowLabel =
-            label(kRowLabels[i], kNotInArray, "Frame2", itemCaption(i + 1), {120, 480 + top, i < 2 ? 615 : 495, 255});
+        ControlDescription rowLabel = label(kRowLabels[i], kNotInArray, "Frame2", itemCaption(i + 1),
+                                            {120, 480 + top, i < 2 ? 615 : 495, 255});
         rowLabel.labels = "Slot1_" + std::to_string(i);
         controls.push_back(rowLabel);
         controls.push_back(itemList("Slot1", i, "Frame2", {720, 360 + top, 3495, 315}, 2 + 2 * i, false));
@@ -122,15 +125,18 @@ Description makeForm2() {
     // the window they all form one grid.
     for (int k = 0; k < kRows; ++k) {
         const int top = kRowPitch * k;
-        ControlDescription rowLabel = label("ItemL", k, "Frame2", "Item 1", {120, 360 + top, 615, 255}, 21 + k);
+        ControlDescription rowLabel =
+            label("ItemL", k, "Frame2", "Item 1", {120, 360 + top, 615, 255}, 21 + k);
         rowLabel.labels = "ChestItemL_" + std::to_string(k);
         controls.push_back(rowLabel);
         if (k == 0) {
             controls.push_back(itemList("ChestItemL", k, "Frame1", {960, 480, 3495, 315}, 1, true));
             controls.push_back(countField("ChestValueL", k, "Frame2", {4440, 240, 375, 285}, 2, true));
         } else {
-            controls.push_back(itemList("ChestItemL", k, "Frame2", {840, 240 + top, 3495, 315}, 2 * k + 1, true));
-            controls.push_back(countField("ChestValueL", k, "", {4680, 600 + top, 375, 285}, 2 * k + 2, true));
+            controls.push_back(
+                itemList("ChestItemL", k, "Frame2", {840, 240 + top, 3495, 315}, 2 * k + 1, true));
+            controls.push_back(
+                countField("ChestValueL", k, "", {4680, 600 + top, 375, 285}, 2 * k + 2, true));
         }
     }
     controls.push_back(button("PrevBut", "Previous", {120, 240, 2295, 255}, 17, false));
@@ -161,7 +167,8 @@ std::vector<const ControlDescription*> Description::tabOrder() const {
 
 TwipsRect Description::placeInWindow(const ControlDescription& control) const {
     TwipsRect place = control.place;
-    for (const ControlDescription* holder = find(control.container); holder; holder = find(holder->container)) {
+    for (const ControlDescription* holder = find(control.container); holder;
+         holder = find(holder->container)) {
         place.left += holder->place.left;
         place.top += holder->place.top;
     }

@@ -4,13 +4,16 @@
 
 class QEvent;
 class QKeyEvent;
+class QObject;
 
 inline constexpr int kEscapeKeyAscii = 27;
 
-// A control lost the input focus to another control of its window. Focus
+// The control lost the input focus to another control of its window. Focus
 // that only leaves with the whole window (another window activated, a
-// context menu opened) is no loss: the user goes on in the same field.
-bool losesInputFocus(const QEvent& event);
+// context menu opened) is no loss: the user goes on in the same field. Nor
+// is focus taken from a control as the program disables it: the user did
+// not leave it, and what it shows now is the program's, not the user's.
+bool losesInputFocus(const QObject& control, const QEvent& event);
 
 // The character code of a key press: 27 for Escape, else the code of the
 // character typed, or 0 for a key that types none.

@@ -60,12 +60,18 @@ void Form1::findControls() {
 }
 
 void Form1::connectControls() {
-    connect(LoadBut, &QPushButton::clicked, this, &Form1::LoadBut_Click);
-    connect(MaxBut, &QPushButton::clicked, this, &Form1::MaxBut_Click);
-    connect(UndoBut, &QPushButton::clicked, this, &Form1::UndoBut_Click);
-    connect(SaveBut, &QPushButton::clicked, this, &Form1::SaveBut_Click);
-    connect(AboutBut, &QPushButton::clicked, this, &Form1::AboutBut_Click);
-    connect(ChestBut, &QPushButton::clicked, this, &Form1::ChestBut_Click);
+    const auto onClick = [this](QPushButton* button, void (Form1::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            checkCountBeforeAction();
+            (this->*handler)();
+        });
+    };
+    onClick(LoadBut, &Form1::LoadBut_Click);
+    onClick(MaxBut, &Form1::MaxBut_Click);
+    onClick(UndoBut, &Form1::UndoBut_Click);
+    onClick(SaveBut, &Form1::SaveBut_Click);
+    onClick(AboutBut, &Form1::AboutBut_Click);
+    onClick(ChestBut, &Form1::ChestBut_Click);
     connect(Health, &QSlider::valueChanged, this, &Form1::Health_Change);
     for (int i = 0; i < kInventorySlots; ++i) {
         // activated comes from the user alone, never from a selection set
@@ -83,11 +89,19 @@ void Form1::placeOnScreen() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (losesInputFocus(*event)) {
+    if (losesInputFocus(*watched, *event)) {
         for (int i = 0; i < kInventorySlots; ++i)
             if (watched == Value1[i]) Value1_LostFocus(i);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A click by mouse or keyboard takes the focus from a count field before
+// the button acts, and the field's check runs then. A press that leaves the
+// focus where it is (a screen reader's, a click from code) runs it here.
+void Form1::checkCountBeforeAction() {
+    for (int i = 0; i < kInventorySlots; ++i)
+        if (focusWidget() == Value1[i]) Value1_LostFocus(i);
 }
 
 void Form1::Form_Load() {

@@ -53,6 +53,7 @@ private:
     void findControls();
     void connectControls();
     void placeOnScreen();
+    void checkCountBeforeAction();
 
     Editor editor_;
 

@@ -47,8 +47,14 @@ void Form2::connectControls() {
         ChestItemL[k]->installEventFilter(this);
         ChestValueL[k]->installEventFilter(this);
     }
-    connect(NextBut, &QPushButton::clicked, this, &Form2::NextBut_Click);
-    connect(PrevBut, &QPushButton::clicked, this, &Form2::PrevBut_Click);
+    connect(NextBut, &QPushButton::clicked, this, [this] {
+        checkCountBeforeAction();
+        NextBut_Click();
+    });
+    connect(PrevBut, &QPushButton::clicked, this, [this] {
+        checkCountBeforeAction();
+        PrevBut_Click();
+    });
     NextBut->installEventFilter(this);
     PrevBut->installEventFilter(this);
 }
@@ -68,7 +74,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
         if (watched == PrevBut) PrevBut_KeyPress(keyAscii);
         // Escape has closed the window; the control needs it no more.
         if (unloaded_) return true;
-    } else if (losesInputFocus(*event)) {
+    } else if (losesInputFocus(*watched, *event)) {
         for (int k = 0; k < kChestRows; ++k)
             if (watched == ChestValueL[k]) ChestValueL_LostFocus(k);
     }
@@ -78,6 +84,13 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 void Form2::done(int result) {
     if (!unloaded_) Form_Unload();
     QDialog::done(result);
+}
+
+// As in the main window: a press that leaves the focus in a count field
+// runs the field's check before the page changes under it.
+void Form2::checkCountBeforeAction() {
+    for (int k = 0; k < kChestRows; ++k)
+        if (focusWidget() == ChestValueL[k]) ChestValueL_LostFocus(k);
 }
 
 void Form2::closeOnEscape(int KeyAscii) {

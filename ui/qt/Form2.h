@@ -44,6 +44,7 @@ protected:
 private:
     void findControls();
     void connectControls();
+    void checkCountBeforeAction();
     void closeOnEscape(int KeyAscii);
     void moveFocusAsAsked();
     void showState();

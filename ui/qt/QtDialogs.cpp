@@ -1,9 +1,14 @@
 #include "QtDialogs.h"
 
+#include <dirent.h>
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <memory>
 
+#include "FileNameIconProvider.h"
 #include "Messages.h"
 
 namespace {
@@ -21,6 +26,34 @@ QString patternsInEveryCase(const QString& patterns) {
             if (!all.contains(variant)) all.append(variant);
     }
     return all.join(QLatin1Char(' '));
+}
+
+// Whether the folder holds a name other than the given one whose bytes are
+// not valid UTF-8 but read as the same text.
+bool folderHoldsATwin(const QString& folder, const QString& name) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()), closedir);
+    if (!dir) return false;
+    const QByteArray own = QFile::encodeName(name);
+    while (const dirent* entry = readdir(dir.get())) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes != own && QFile::decodeName(bytes) == name) return true;
+    }
+    return false;
+}
+
+// Qt reads every file name as UTF-8, whatever the locale, with U+FFFD for
+// each byte that is not, and passes over such a name when it lists a
+// folder. A path that shows U+FFFD may then stand for more than one file:
+// the one the dialog listed, and one whose name is not UTF-8 and which the
+// user sees elsewhere with the same character. Which of them was meant
+// cannot be known, so neither is opened.
+bool mayNameAnotherFile(const QString& path) {
+    QString folder = QStringLiteral("/");
+    for (const QString& part : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.contains(QChar::ReplacementCharacter) && folderHoldsATwin(folder, part)) return true;
+        folder = QDir(folder).filePath(part);
+    }
+    return false;
 }
 
 }  // namespace
@@ -54,7 +87,10 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
 
 std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
                                                  const std::string& initialName) {
+    // Declared first, so that it outlives the dialog's file system model.
+    FileNameIconProvider iconProvider;
     QFileDialog dialog(owner_, QString::fromStdString(title));
+    dialog.setIconProvider(&iconProvider);
     // Qt's own dialog behaves alike on every desktop and on the offscreen
     // platform, and matches the patterns in any letter case.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -73,5 +109,11 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     if (chosen.isEmpty()) return std::nullopt;
     const QFileInfo file(chosen.front());
     lastFolder_ = file.absolutePath();
-    return file.absoluteFilePath().toStdString();
+    const std::string path = file.absoluteFilePath().toStdString();
+    if (mayNameAnotherFile(file.absoluteFilePath())) {
+        ShowMessage(Messages::couldNotRead(path, Messages::kNameShownAlike), MessageButtons::Ok,
+                    std::nullopt);
+        return std::nullopt;
+    }
+    return path;
 }

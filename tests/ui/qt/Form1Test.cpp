@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "CatalogueTable.h"
 #include "ExpectedTexts.h"
@@ -44,6 +45,9 @@ private slots:
     void countField_data();
     void countField();
     void countCheckRunsBeforeTheButtonsClick();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus_data();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus();
+    void aLoadThatDisablesTheFocusedFieldLeavesItsCount();
     void messages_data();
     void messages();
     void messageBoxesAnsweredByKeyboard_data();
@@ -318,6 +322,79 @@ void Form1Test::countCheckRunsBeforeTheButtonsClick() {
     Bytes expected = inventorySave(kChris);
     setInventorySlot(expected, 3, kClips, 127);
     QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus_data() {
+    QTest::addColumn<QString>("button");
+    // Maximize and Undo set the count themselves: a check before them
+    // leaves nothing to see.
+    QTest::newRow("Load, cancelled") << "LoadBut";
+    QTest::newRow("Save") << "SaveBut";
+    QTest::newRow("About") << "AboutBut";
+    QTest::newRow("Items in chest, closed again") << "ChestBut";
+}
+
+// A screen reader's press clicks a button while the focus stays in the
+// count field: the field's check runs all the same, before the button's
+// action.
+void Form1Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
+    QFETCH(QString, button);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kChris));
+    main.load(save);
+    main.dialogs.fileChoices = 0;
+
+    QString shownWhenAsked;
+    main.dialogs.whileMessageShows = [&](const MessageCall&) { shownWhenAsked = main.count(3)->text(); };
+    bool chestOpened = false;
+    QTimer chestCloser;
+    connect(&chestCloser, &QTimer::timeout, [&] {
+        if (auto* chest = qobject_cast<Form2*>(QApplication::activeModalWidget())) {
+            chestOpened = true;
+            shownWhenAsked = main.count(3)->text();
+            chest->reject();
+        }
+    });
+    chestCloser.start(10);
+
+    typeInto(main.count(3), QStringLiteral("250"));
+    QCOMPARE(QApplication::focusWidget(), main.count(3));
+    pressThroughAccessibility(main.button(qPrintable(button)));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return main.dialogs.fileChoices + main.dialogs.messages.size() > 0 || chestOpened; }),
+             "the press did nothing");
+
+    QCOMPARE(main.count(3)->text(), QStringLiteral("127"));
+    if (button != QLatin1String("LoadBut")) QCOMPARE(shownWhenAsked, QStringLiteral("127"));
+    Bytes expected = inventorySave(kChris);
+    if (button == QLatin1String("SaveBut")) setInventorySlot(expected, 3, kClips, 127);
+    QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+// Loaded by a press that leaves the focus in a count field, a save whose
+// row there is Empty disables that field, which takes the focus from it.
+// The user did not leave the field: no check runs on the new row, and the
+// Empty slot keeps its stored count of 0.
+void Form1Test::aLoadThatDisablesTheFocusedFieldLeavesItsCount() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk first(inventorySave(kChris));
+    main.load(first);
+    Bytes emptyRow = inventorySave(kChris);
+    setInventorySlot(emptyRow, 3, kEmpty, 0);
+    const SaveOnDisk second(emptyRow);
+
+    typeInto(main.count(3), QStringLiteral("50"));
+    main.dialogs.fileAnswers.push_back(second.path());
+    pressThroughAccessibility(main.button("LoadBut"));
+    QVERIFY2(QTest::qWaitFor([&] { return !main.count(3)->isEnabled(); }), "the second save did not load");
+    QCOMPARE(main.count(3)->text(), QStringLiteral("0"));
+
+    click(main.button("SaveBut"));
+    QCOMPARE(main.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(differences(second.bytes(), emptyRow), QString());
 }
 
 void Form1Test::messages_data() {

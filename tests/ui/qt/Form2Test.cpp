@@ -78,6 +78,8 @@ private slots:
     void closing_data();
     void closing();
     void editingAndPaging();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus_data();
+    void countCheckRunsBeforeAPressThatLeavesTheFocus();
     void unknownItemIsKept();
 
 private:
@@ -250,6 +252,52 @@ void Form2Test::editingAndPaging() {
     setChestSlot(expected, 6, kBaretta, 1);
     committedEmpty(expected, 1, {1, 3, 6});
     QCOMPARE(differences(window.saved(), expected), QString());
+}
+
+void Form2Test::countCheckRunsBeforeAPressThatLeavesTheFocus_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("Next, a count above the top") << "NextBut" << 0 << "300" << 1 << 127;
+    QTest::newRow("Previous, a count within the range") << "PrevBut" << 3 << "55" << 12 << 55;
+}
+
+// A screen reader's press pages while the focus stays in the count field:
+// the field's check runs first and stores the count of the page it was
+// typed on, and only there.
+void Form2Test::countCheckRunsBeforeAPressThatLeavesTheFocus() {
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(int, slot);
+    QFETCH(int, stored);
+
+    ChestWindow window(chestSave());
+    QVERIFY(window.open());
+    const bool forward = button == QLatin1String("NextBut");
+    const char* back = forward ? "PrevBut" : "NextBut";
+    if (!forward) click(window.button("NextBut"));
+    const QString firstCaption = QStringLiteral("Item %1").arg(slot - row);
+
+    typeInto(window.count(row), typed);
+    QCOMPARE(QApplication::focusWidget(), window.count(row));
+    pressThroughAccessibility(window.button(qPrintable(button)));
+    QVERIFY2(QTest::qWaitFor([&] { return window.caption(0)->text() != firstCaption; }),
+             "the press did not page");
+
+    const ChestArray& counts = window.main.window.editor().module().ChestValue;
+    QCOMPARE(int{counts[slot]}, stored);
+    // On the new page the row is an Empty slot, whose field the page change
+    // disabled, taking the focus from it: no check runs there, and the
+    // slot keeps its stored count.
+    const int slotNowInTheRow = forward ? slot + 8 : slot - 8;
+    QCOMPARE(int{counts[slotNowInTheRow]}, 0);
+    click(window.button(back));
+    QCOMPARE(window.caption(0)->text(), firstCaption);
+    QCOMPARE(window.count(row)->text(), QString::number(stored));
 }
 
 void Form2Test::unknownItemIsKept() {

@@ -103,6 +103,7 @@ private slots:
     void mainWindowRows();
     void choosingAnItemKeepsTheRowsName();
     void chestRowsOnEveryPage();
+    void healthSliderIsNamed();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -157,6 +158,26 @@ void ScreenReaderTest::chestRowsOnEveryPage() {
         checkPage(pages[turn]);
         if (QTest::currentTestFailed()) return;
     }
+}
+
+// Named as its frame is captioned, with the health as its value, before and
+// after a load.
+void ScreenReaderTest::healthSliderIsNamed() {
+    MainWindow main;
+    const auto checkSlider = [&main](int health) {
+        QAccessibleInterface* slider = accessible(main.health());
+        QCOMPARE(slider->role(), QAccessible::Slider);
+        QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Health"));
+        QAccessibleValueInterface* value = slider->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), health);
+    };
+    checkSlider(0);
+    if (QTest::currentTestFailed()) return;
+
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    checkSlider(70);
 }
 
 QTEST_MAIN(ScreenReaderTest)

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -109,6 +110,17 @@ bool showActive(QWidget& window) {
 }
 
 void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center()); }
+
+void pressThroughAccessibility(QPushButton* button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        QTest::qFail(qPrintable(button->objectName() + QStringLiteral(" offers no press action")), __FILE__,
+                     __LINE__);
+        return;
+    }
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
 
 QString focusName() {
     const QWidget* focused = QApplication::focusWidget();

@@ -113,6 +113,11 @@ bool showActive(QWidget& window);
 // Clicks a control with the mouse, as a user would.
 void click(QWidget* control);
 
+// Presses a button through its accessibility action, as a screen reader or
+// voice control does: the button clicks a moment later without taking the
+// focus. Fails the running test when the button offers no press.
+void pressThroughAccessibility(QPushButton* button);
+
 // The name of the control that has the input focus, or "(no focus)".
 QString focusName();
 

@@ -6,7 +6,8 @@ Usage: dbus-run-session -- python3 screen_reader_test.py SCREEN-READER-WINDOWS
 Starts an X server of its own, then the program that shows the main window
 with a save loaded, and reads it over AT-SPI: each item list is named by its
 row ("Item 2"), its text is the item it shows, its row label is its label,
-and each count field is named by its row. Then it opens the chest window
+each count field is named by its row, and the health slider is named
+"Health" and reads the health. Then it opens the chest window
 with "Items in chest" and reads its rows on every page, paging with Next
 and Previous. Prints what is heard for one row of each window.
 """
@@ -26,6 +27,7 @@ TIMEOUT = 20  # seconds for anything to appear on the bus
 INVENTORY = {1: "Knife", 2: "Baretta", 3: "Clips for Baretta"}
 CHEST = {1: "Lighter", 2: "Pumpgun", 10: "Ink Ribbons", 48: "Green Herb"}
 PAGES = [1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1]
+HEALTH = 70
 
 
 def fail(message):
@@ -136,6 +138,16 @@ def check_rows(window, slots, items):
     return lists, fields
 
 
+def check_health(window):
+    sliders = list(descendants(window, "slider"))
+    if [slider.name for slider in sliders] != ["Health"]:
+        fail("%s: sliders heard %r, not one named 'Health'" % (window.name, [slider.name for slider in sliders]))
+    value = sliders[0].queryValue().currentValue
+    if value != HEALTH:
+        fail("%s: the Health slider reads %r, not the health loaded, %r" % (window.name, value, HEALTH))
+    return sliders[0]
+
+
 def press(window, caption):
     buttons = by_name(descendants(window, "push button"))
     if caption not in buttons:
@@ -178,9 +190,11 @@ def main():
 
         main_window = window("filler", "Quorvane V2.0 ")
         lists, fields = check_rows(main_window, range(1, 9), INVENTORY)
+        slider = check_health(main_window)
         print("main window, row 2:")
         print("  " + heard(lists["Item 2"]))
         print("  " + heard(fields["Item 2 count"]))
+        print("  %s %r, value %r" % (slider.getRoleName(), slider.name, slider.queryValue().currentValue))
 
         press(main_window, "Items in chest")
         chest = window("dialog", "Quorvane V2.0 (Chest)")
