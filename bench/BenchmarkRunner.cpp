@@ -522,10 +522,9 @@ int main(int argc, char* argv[]) {
         CallCounts above = calls;
         for (const char* name : {"open", "openat", "openat2", "close", "fsync", "fdatasync"})
             above.erase(name);
-        for (const char* name :
-             writes ? std::initializer_list<const char*>{"write", "pwrite64", "pwritev", "pwritev2"}
-                    : std::initializer_list<const char*>{"read", "pread64", "preadv", "preadv2"})
-            above.erase(name);
+        static constexpr std::array<const char*, 4> writeCalls{"write", "pwrite64", "pwritev", "pwritev2"};
+        static constexpr std::array<const char*, 4> readCalls{"read", "pread64", "preadv", "preadv2"};
+        for (const char* name : writes ? writeCalls : readCalls) above.erase(name);
         const std::string reference = std::to_string(floor) + " (1 open, " + std::to_string(transfers) +
                                       (writes ? " writes, 1 flush" : " reads") + ", 1 close)";
         std::string beyond = "the floor";

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 
 #include "Messages.h"
 
@@ -10,7 +11,11 @@ QString unknownItemText(int code) { return QString::fromStdString(Messages::unkn
 void showItemList(QComboBox& list, const std::vector<std::string>& entries, int item) {
     if (list.count() != static_cast<int>(entries.size())) {
         list.clear();
-        for (const std::string& entry : entries) list.addItem(QString::fromStdString(entry));
+        // One insertion for the whole catalogue, not one for each entry.
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(entries.size()));
+        for (const std::string& entry : entries) names.append(QString::fromStdString(entry));
+        list.addItems(names);
     }
     // The placeholder shows only at index -1, and clearing it while at -1
     // would select entry 0: so select first, then clear.
