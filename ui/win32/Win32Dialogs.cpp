@@ -1,8 +1,10 @@
 #include "Win32Dialogs.h"
 
 #include <commdlg.h>
+#include <shobjidl.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Messages.h"
@@ -50,6 +52,62 @@ OpenFileDialog openFileDialog() {
     return function;
 }
 
+// The "display text" and "pattern" of each pair of a filter, as the Common
+// Item Dialog takes them.
+std::vector<std::pair<std::wstring, std::wstring>> fileTypes(const std::string& filter) {
+    std::vector<std::pair<std::wstring, std::wstring>> types;
+    const std::wstring wide = toWide(filter);
+    std::vector<std::wstring> parts(1);
+    for (wchar_t character : wide) {
+        if (character == L'|')
+            parts.emplace_back();
+        else
+            parts.back() += character;
+    }
+    for (std::size_t k = 0; k + 1 < parts.size(); k += 2) types.emplace_back(parts[k], parts[k + 1]);
+    return types;
+}
+
+using ItemFromPath = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
+
+// The shell item of a folder, for the dialog's first folder; the shell's
+// DLL is loaded from the system's folder when first needed, as comdlg32 is.
+IShellItem* folderItem(const std::wstring& folder) {
+    static const ItemFromPath function = [] {
+        const HMODULE library = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library) return ItemFromPath{};
+        return reinterpret_cast<ItemFromPath>(
+            reinterpret_cast<void (*)()>(GetProcAddress(library, "SHCreateItemFromParsingName")));
+    }();
+    IShellItem* item = nullptr;
+    if (!function || FAILED(function(folder.c_str(), nullptr, IID_PPV_ARGS(&item)))) return nullptr;
+    return item;
+}
+
+// Releases a COM object when the scope ends.
+template <typename Interface>
+class Released {
+public:
+    explicit Released(Interface* object = nullptr) : object_(object) {}
+    ~Released() {
+        if (object_) object_->Release();
+    }
+    Released(const Released&) = delete;
+    Released& operator=(const Released&) = delete;
+    Interface* operator->() const { return object_; }
+    Interface** put() { return &object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    Interface* object_;
+};
+
+std::wstring currentFolder() {
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return folder;
+}
+
 }  // namespace
 
 HWND Win32Dialogs::windowInFront() const {
@@ -73,8 +131,50 @@ int Win32Dialogs::ShowMessage(const std::string& text, MessageButtons buttons,
     return pressed == IDOK ? kAnswerOk : kAnswerCancel;
 }
 
+// Windows' current file dialog, the Common Item Dialog: it browses, takes
+// typed names and returns paths of any length, where the older dialog
+// keeps to MAX_PATH (and Wine's crashes beyond it). Only existing files in
+// the file system can be chosen, as in the Linux edition, and the process's
+// current folder stays as it was. The first time, it opens in the current
+// folder, as the older dialog did; later on, Windows opens it where the
+// user last chose a file.
 std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, const std::string& filter,
                                                     const std::string& initialName) {
+    Released<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(dialog.put()))))
+        return chooseFileInOlderDialog(title, filter, initialName);
+
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
+                       FOS_NOCHANGEDIR);
+    const auto types = fileTypes(filter);
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const auto& [display, pattern] : types) specs.push_back({display.c_str(), pattern.c_str()});
+    if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    dialog->SetTitle(toWide(title).c_str());
+    if (!initialName.empty()) dialog->SetFileName(toWide(initialName).c_str());
+    if (const Released<IShellItem> folder(folderItem(currentFolder())); folder)
+        dialog->SetDefaultFolder(folder.operator->());
+
+    // Cancel is no path; a dialog that could not be shown at all leaves the
+    // choice to the older one.
+    const HRESULT shown = dialog->Show(windowInFront());
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+    if (FAILED(shown)) return chooseFileInOlderDialog(title, filter, initialName);
+    Released<IShellItem> chosen;
+    if (FAILED(dialog->GetResult(chosen.put()))) return std::nullopt;
+    PWSTR path = nullptr;
+    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+    std::string result = toUtf8(path);
+    CoTaskMemFree(path);
+    return result;
+}
+
+std::optional<std::string> Win32Dialogs::chooseFileInOlderDialog(const std::string& title,
+                                                                 const std::string& filter,
+                                                                 const std::string& initialName) {
     const std::wstring wideTitle = toWide(title);
     const std::wstring wideFilter = fileDialogFilter(filter);
     std::vector<wchar_t> path(kPathCapacity, L'\0');
