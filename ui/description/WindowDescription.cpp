@@ -73,6 +73,7 @@ Description makeForm1() {
     ControlDescription health = frame("Health", "Frame1", "", {120, 240, 4695, 375}, 1);
     health.kind = ControlKind::Slider;
     health.tooltip = "Controls Your Health";
+    health.accessibleName = "Health";
     health.enabled = false;
     controls.push_back(health);
     controls.push_back(label("Label1", kNotInArray, "Frame1", "Danger", {120, 600, 615, 255}));
