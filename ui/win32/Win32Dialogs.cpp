@@ -4,6 +4,7 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,140 @@ std::wstring currentFolder() {
     return folder;
 }
 
+std::wstring displayPath(IShellItem* item) {
+    PWSTR path = nullptr;
+    if (!item || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return {};
+    std::wstring result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+bool isAbsolute(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+           path.starts_with(L"\\\\");
+}
+
+// A path of MAX_PATH characters or more, in the \\?\ form it needs.
+std::wstring extendedForm(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\")) return path;
+    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+// Stands by the dialog for a name typed or chosen that, with the folder the
+// dialog shows, makes a path of MAX_PATH characters or more. Windows' own
+// dialog takes such paths; Wine 8's copies them into a buffer of MAX_PATH
+// characters on its stack and crashes. So the program looks such a path up
+// itself: a file is the choice, a folder is where the dialog goes next; any
+// shorter name is left to the dialog.
+class LongPathGuard : public IFileDialogEvents {
+public:
+    explicit LongPathGuard(IFileDialog& dialog) : dialog_(dialog) {}
+    ~LongPathGuard() {
+        if (window_) RemoveWindowSubclass(window_, watchOk, kSubclassId);
+    }
+    LongPathGuard(const LongPathGuard&) = delete;
+    LongPathGuard& operator=(const LongPathGuard&) = delete;
+
+    const std::optional<std::wstring>& chosen() const { return chosen_; }
+
+    // Lives on the stack of ChooseFile, for as long as the dialog shows.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IFileDialogEvents) {
+            *object = static_cast<IFileDialogEvents*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+    // The first change of folder comes as the dialog opens, when its window
+    // is there to be watched.
+    HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override {
+        if (window_) return S_OK;
+        IOleWindow* ole = nullptr;
+        if (SUCCEEDED(dialog_.QueryInterface(IID_PPV_ARGS(&ole)))) {
+            HWND window = nullptr;
+            if (SUCCEEDED(ole->GetWindow(&window)) && window &&
+                SetWindowSubclass(window, watchOk, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+                window_ = window;
+            ole->Release();
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*,
+                                               FDE_SHAREVIOLATION_RESPONSE*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+        return S_OK;
+    }
+
+private:
+    static constexpr UINT_PTR kSubclassId = 1;
+
+    static LRESULT CALLBACK watchOk(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data) {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDOK &&
+            reinterpret_cast<LongPathGuard*>(data)->tookLongPath())
+            return 0;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    // The typed name, with the folder shown, when the two make a long path.
+    std::wstring longPathTyped() {
+        PWSTR typed = nullptr;
+        if (FAILED(dialog_.GetFileName(&typed)) || !typed) return {};
+        std::wstring name = typed;
+        CoTaskMemFree(typed);
+        if (name.empty()) return {};
+        std::wstring path = name;
+        if (!isAbsolute(name)) {
+            std::wstring folder = folder_.value_or(L"");
+            if (!folder_) {
+                IShellItem* shown = nullptr;
+                if (SUCCEEDED(dialog_.GetFolder(&shown))) {
+                    folder = displayPath(shown);
+                    shown->Release();
+                }
+            }
+            if (folder.empty()) return {};
+            path = folder + (folder.ends_with(L'\\') ? L"" : L"\\") + name;
+        }
+        return path.size() >= MAX_PATH ? path : std::wstring();
+    }
+
+    bool tookLongPath() {
+        const std::wstring path = longPathTyped();
+        if (path.empty()) return false;
+        const DWORD attributes = GetFileAttributesW(extendedForm(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            folder_ = path;
+            dialog_.SetFileName(L"");
+            if (IShellItem* item = folderItem(path)) {
+                dialog_.SetFolder(item);
+                item->Release();
+            }
+            return true;
+        }
+        chosen_ = path;
+        dialog_.Close(S_OK);
+        return true;
+    }
+
+    IFileDialog& dialog_;
+    HWND window_ = nullptr;
+    std::optional<std::wstring> folder_;
+    std::optional<std::wstring> chosen_;
+};
+
 }  // namespace
 
 HWND Win32Dialogs::windowInFront() const {
@@ -160,7 +295,12 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
 
     // Cancel is no path; a dialog that could not be shown at all leaves the
     // choice to the older one.
+    LongPathGuard guard(*dialog.operator->());
+    DWORD cookie = 0;
+    const bool guarded = SUCCEEDED(dialog->Advise(&guard, &cookie));
     const HRESULT shown = dialog->Show(windowInFront());
+    if (guarded) dialog->Unadvise(cookie);
+    if (guard.chosen()) return toUtf8(*guard.chosen());
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
     if (FAILED(shown)) return chooseFileInOlderDialog(title, filter, initialName);
     Released<IShellItem> chosen;

@@ -327,12 +327,9 @@ struct DeepCase {
 
 // A path longer than MAX_PATH, typed whole or walked folder by folder,
 // comes back whole, and the save there loads: the window shows its health.
-// Disabled, and so listed as not run: under Wine 8 both of Windows' file
-// dialogs fail it, the older one with a page fault in comdlg32 (the test
-// hangs), the Common Item Dialog by overwriting its stack with the path
-// (typed whole) or with a stack overflow (folder by folder). Run it on
-// Windows with --gtest_also_run_disabled_tests.
-TEST(Win32Dialogs, DISABLED_TheFileDialogReachesASaveDeeperThanMaxPath) {
+// (Wine 8's dialogs, both the older one and the Common Item Dialog, crash
+// on such a path when left to themselves.)
+TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
     const DeepCase cases[] = {
         {"the whole path typed into the file name",
          [](HWND dialog, const DeepSave& save) { typeIntoDialog(dialog, save.path()); }},
