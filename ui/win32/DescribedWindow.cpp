@@ -104,8 +104,10 @@ RECT DescribedWindow::placeOf(const ControlDescription& control) const {
 void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
     // A caption with a close button, a border that does not resize, and the
     // minimize and maximize buttons of the table. Windows leaves an owned
-    // window out of the task bar.
-    DWORD style = WS_CAPTION | WS_SYSMENU | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
+    // window out of the task bar. The window does not draw under its
+    // controls, which draw themselves.
+    DWORD style =
+        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
     if (description_.minimizeButton) style |= WS_MINIMIZEBOX;
     if (description_.maximizeButton) style |= WS_MAXIMIZEBOX;
     // The size comes with the layout below.
@@ -124,16 +126,36 @@ void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
 
 // The Tab key follows the order in which the controls were created, so the
 // controls that take the focus come first, in Tab order. Each later control
-// lies below the ones before it; frames and labels follow in the table's
-// order reversed, so that a control listed later lies above those listed
-// before it, and all of them lie below the controls that take the focus.
+// lies below the ones before it. Labels follow in the table's order
+// reversed, so that a label listed later lies above those listed before it,
+// and the frames come last: a frame inside another lies above it, and of
+// two frames side by side the one listed first lies above, so that its
+// bottom edge shows where the next one overlaps it.
 void DescribedWindow::createControls() {
     controls_.assign(description_.controls.size(), nullptr);
     std::vector<std::size_t> order;
     for (const ControlDescription* control : description_.tabOrder())
         order.push_back(static_cast<std::size_t>(control - description_.controls.data()));
-    for (std::size_t k = description_.controls.size(); k-- > 0;)
-        if (!description_.controls[k].takesFocus()) order.push_back(k);
+    std::vector<std::size_t> frames;
+    for (std::size_t k = description_.controls.size(); k-- > 0;) {
+        const ControlDescription& control = description_.controls[k];
+        if (control.takesFocus()) continue;
+        if (control.kind == ControlKind::Frame)
+            frames.push_back(k);
+        else
+            order.push_back(k);
+    }
+    const auto depth = [this](std::size_t k) {
+        int levels = 0;
+        for (const ControlDescription* frame = description_.find(description_.controls[k].container); frame;
+             frame = description_.find(frame->container))
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(frames.begin(), frames.end(), [&](std::size_t a, std::size_t b) {
+        return depth(a) != depth(b) ? depth(a) > depth(b) : a < b;
+    });
+    order.insert(order.end(), frames.begin(), frames.end());
     for (std::size_t k : order)
         controls_[k] = createControl(description_.controls[k], kFirstControlId + static_cast<int>(k));
 }
@@ -148,6 +170,7 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
     if (control.maxLength > 0)
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
     if (control.kind == ControlKind::CountField) watchFocusLossOf(created);
+    if (control.kind == ControlKind::Frame) eraseFaceOf(created);
     if (control.kind == ControlKind::Slider) SendMessageW(created, TBM_SETPAGESIZE, 0, kSliderPageStep);
     if (!control.accessibleName.empty()) names_.name(created, control.accessibleName);
     if (control.kind == ControlKind::ItemList) names_.expandable(created);
@@ -300,6 +323,27 @@ LRESULT CALLBACK DescribedWindow::watchFocusLoss(HWND field, UINT message, WPARA
     auto* self = reinterpret_cast<DescribedWindow*>(GetWindowLongPtrW(field, GWLP_USERDATA));
     if (message == WM_KILLFOCUS) self->focusGoesTo_ = reinterpret_cast<HWND>(wParam);
     return CallWindowProcW(self->fieldProcedure_, field, message, wParam, lParam);
+}
+
+// The window clips its children when it draws, so it leaves the face of a
+// frame, which draws its edges and caption only, to the frame: the frame
+// fills it itself, below the controls that lie above it. Every frame is a
+// button of the same class, with the same procedure.
+void DescribedWindow::eraseFaceOf(HWND frame) {
+    frameProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(eraseFace)));
+    SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+LRESULT CALLBACK DescribedWindow::eraseFace(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<DescribedWindow*>(GetWindowLongPtrW(frame, GWLP_USERDATA));
+    if (message == WM_ERASEBKGND) {
+        RECT area{};
+        GetClientRect(frame, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_3DFACE));
+        return TRUE;
+    }
+    return CallWindowProcW(self->frameProcedure_, frame, message, wParam, lParam);
 }
 
 // As in a dialog, the window gives the focus back to the control that had

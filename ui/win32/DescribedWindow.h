@@ -127,6 +127,8 @@ private:
     // Notes where the focus goes when a count field loses it.
     void watchFocusLossOf(HWND field);
     static LRESULT CALLBACK watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
+    void eraseFaceOf(HWND frame);
+    static LRESULT CALLBACK eraseFace(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
 
     const WindowDescription::Description& description_;
     std::vector<HWND> controls_;  // by position in the description
@@ -137,6 +139,7 @@ private:
     HWND savedFocus_ = nullptr;
     HWND focusGoesTo_ = nullptr;
     WNDPROC fieldProcedure_ = nullptr;  // a count field's own procedure
+    WNDPROC frameProcedure_ = nullptr;  // a frame's own procedure
     SIZE outerSize_{};                  // the window's size, frame included, once laid out
     bool drawing_ = false;
 };

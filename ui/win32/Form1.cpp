@@ -131,8 +131,14 @@ void Form1::Value1_LostFocus(int Index) {
     showState();
 }
 
+// The slider tells of every press, drag and release, also of a click that
+// leaves the thumb where it stood; only a new position is a new health, so
+// that a health above the top, drawn at the top end, stays until the user
+// really moves the thumb.
 void Form1::Health_Change() {
-    editor_.setHealthValue(static_cast<int>(SendMessageW(Health, TBM_GETPOS, 0, 0)));
+    const int position = static_cast<int>(SendMessageW(Health, TBM_GETPOS, 0, 0));
+    if (position == healthShown_) return;
+    editor_.setHealthValue(position);
     showState();
 }
 
@@ -142,10 +148,14 @@ void Form1::showState() {
     // The chest window disables this window while it is open.
     setEnabled(handle(), state.enabled);
 
-    SendMessageW(Health, TBM_SETRANGEMAX, FALSE, state.Health.maximum);
+    // A new range moves the thumb even where its position stays, so the
+    // whole slider is drawn again.
+    if (SendMessageW(Health, TBM_GETRANGEMAX, 0, 0) != state.Health.maximum)
+        SendMessageW(Health, TBM_SETRANGEMAX, TRUE, state.Health.maximum);
     // A health above the top stays in the editor; the slider draws it at
     // its top end.
     SendMessageW(Health, TBM_SETPOS, TRUE, state.Health.value);
+    healthShown_ = static_cast<int>(SendMessageW(Health, TBM_GETPOS, 0, 0));
     setEnabled(Health, state.Health.enabled);
 
     for (int i = 0; i < kInventorySlots; ++i) {

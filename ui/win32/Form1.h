@@ -58,6 +58,8 @@ private:
     HICON smallIcon_ = nullptr;
 
     HWND Health = nullptr;
+    // The slider's position as the last drawing of the state left it.
+    int healthShown_ = -1;
     std::array<HWND, SaveFileLayout::kInventorySlots> Slot1{};
     std::array<HWND, SaveFileLayout::kInventorySlots> Value1{};
     HWND LoadBut = nullptr;

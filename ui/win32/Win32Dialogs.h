@@ -1,5 +1,5 @@
-// The editor's two questions on Windows: MessageBoxW and the common
-// file-open dialog, each owned by the program's window in front so that
+// The editor's two questions on Windows: MessageBoxW and the Common Item
+// Dialog for opening a file, each owned by the program's window in front so that
 // the window waits for the answer.
 #pragma once
 
@@ -24,6 +24,10 @@ private:
     // The window a dialog shown now belongs to: the program's active window,
     // or else the window last active over the owner.
     HWND windowInFront() const;
+    // The file dialog of older Windows, where the current one cannot be
+    // made.
+    std::optional<std::string> chooseFileInOlderDialog(const std::string& title, const std::string& filter,
+                                                       const std::string& initialName);
 
     HWND owner_;
 };

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "ExpectedTexts.h"
 #include "SystemFileAccess.h"
@@ -302,6 +304,69 @@ private:
     HHOOK hook_ = nullptr;
 };
 
+// A folder of its own holding a save six folders of 60 characters down, so
+// that the save's path is longer than MAX_PATH; made and removed through
+// the \\?\ form, which such paths need.
+class DeepSave {
+public:
+    DeepSave() {
+        folders_.push_back(root_.path().wstring());
+        for (int level = 0; level < 6; ++level) {
+            names_.push_back(std::wstring(59, static_cast<wchar_t>(L'a' + level)) + std::to_wstring(level));
+            folders_.push_back(folders_.back() + L"\\" + names_.back());
+            CreateDirectoryW(longForm(folders_.back()).c_str(), nullptr);
+        }
+        path_ = folders_.back() + L"\\SAVEDAT0.DAT";
+        const HANDLE file = CreateFileW(longForm(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const Bytes save = makeSave(1, 42);
+        DWORD written = 0;
+        WriteFile(file, save.data(), static_cast<DWORD>(save.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    ~DeepSave() {
+        DeleteFileW(longForm(path_).c_str());
+        for (std::size_t k = folders_.size(); k-- > 1;) RemoveDirectoryW(longForm(folders_[k]).c_str());
+    }
+    DeepSave(const DeepSave&) = delete;
+    DeepSave& operator=(const DeepSave&) = delete;
+
+    const std::wstring& path() const { return path_; }
+    const std::wstring& top() const { return folders_.front(); }
+    const std::vector<std::wstring>& names() const { return names_; }
+
+private:
+    static std::wstring longForm(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+    TempDir root_;
+    std::vector<std::wstring> folders_;
+    std::vector<std::wstring> names_;
+    std::wstring path_;
+};
+
+// The dialog's file name field, which takes typed names and folders.
+HWND fileNameField(HWND dialog) {
+    if (const HWND field = GetDlgItem(dialog, edt1)) return field;
+    if (const HWND box = GetDlgItem(dialog, cmb13)) {
+        if (const HWND inner = findChild(box, WC_EDITW)) return inner;
+        return box;
+    }
+    return findChild(dialog, WC_EDITW);
+}
+
+void typeIntoDialog(HWND dialog, const std::wstring& text) {
+    const HWND field = fileNameField(dialog);
+    SetFocus(field);
+    SetWindowTextW(field, text.c_str());
+    pressKey(VK_RETURN);
+    pumpMessages();
+}
+
+struct DeepCase {
+    const char* name;
+    std::function<void(HWND dialog, const DeepSave& save)> choose;
+};
+
 }  // namespace
 
 // A Save question that could not be shown is no consent: the file stays as
@@ -343,4 +408,38 @@ TEST(Win32Dialogs, AMessageBoxWithoutAnOwnerIsTaskModal) {
     EXPECT_FALSE(otherEnabled) << "the box without an owner is not task-modal";
     EXPECT_TRUE(IsWindowEnabled(other)) << "the box left the thread's windows disabled";
     DestroyWindow(other);
+}
+
+// A path longer than MAX_PATH, typed whole or walked folder by folder,
+// comes back whole, and the save there loads: the window shows its health.
+// (Wine 8's dialogs, both the older one and the Common Item Dialog, crash
+// on such a path when left to themselves.)
+TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
+    const DeepCase cases[] = {
+        {"the whole path typed into the file name",
+         [](HWND dialog, const DeepSave& save) { typeIntoDialog(dialog, save.path()); }},
+        {"into the folders one at a time, then the file's name",
+         [](HWND dialog, const DeepSave& save) {
+             typeIntoDialog(dialog, save.top());
+             for (const std::wstring& folder : save.names()) typeIntoDialog(dialog, folder);
+             typeIntoDialog(dialog, L"SAVEDAT0.DAT");
+         }},
+    };
+    for (const DeepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeepSave save;
+        ASSERT_GT(save.path().size(), static_cast<std::size_t>(MAX_PATH));
+        Win32Dialogs dialogs;
+        Form1 window(dialogs, systemFileAccess());
+        dialogs.setOwner(window.handle());
+        window.show();
+        SetForegroundWindow(window.handle());
+
+        const WhenShown whenShown(L"#32770", [&](HWND dialog) { c.choose(dialog, save); });
+        window.LoadBut_Click();
+
+        ASSERT_TRUE(whenShown.ran());
+        EXPECT_EQ(window.editor().module().GameFile, toUtf8(save.path()));
+        EXPECT_EQ(SendMessageW(window.control("Health"), TBM_GETPOS, 0, 0), 42) << "the save did not load";
+    }
 }
