@@ -4,6 +4,8 @@
 // messages it asks for, also answered by keyboard in the real message boxes.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,11 @@ private slots:
     void messageBoxesAnsweredByKeyboard();
     void chestButtonOpensTheChestModally();
     void closingEndsWithoutAQuestion();
+    void pageKeysMoveTheHealthByThePageStep();
+    void arrowKeysKeepTheFocus_data();
+    void arrowKeysKeepTheFocus();
+    void keysThroughTheChestsOwnLoop_data();
+    void keysThroughTheChestsOwnLoop();
 
 private:
     std::unique_ptr<MainWindow> layoutWindow_;
@@ -508,6 +515,152 @@ void Form1Test::closingEndsWithoutAQuestion() {
     QVERIFY(!main.window.isVisible());
     QVERIFY(main.dialogs.messages.empty());
     QCOMPARE(differences(save.bytes(), inventorySave(kChris)), QString());
+}
+
+// The step by which Page Up and Page Down move the health, in both editions.
+constexpr int kHealthPageStep = 10;
+
+void Form1Test::pageKeysMoveTheHealthByThePageStep() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kChris));
+    main.load(save);
+
+    QSlider* health = main.health();
+    health->setFocus(Qt::TabFocusReason);
+    QVERIFY(pressOnFocus(Qt::Key_PageUp));
+    QCOMPARE(health->value(), 77 + kHealthPageStep);
+    QVERIFY(pressOnFocus(Qt::Key_PageDown));
+    QVERIFY(pressOnFocus(Qt::Key_PageDown));
+    QCOMPARE(health->value(), 77 - kHealthPageStep);
+    QCOMPARE(focusName(), QStringLiteral("Health"));
+
+    click(main.button("SaveBut"));
+    Bytes expected = inventorySave(kChris);
+    expected[kHealthOffset] = 77 - kHealthPageStep;
+    QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+void Form1Test::arrowKeysKeepTheFocus_data() {
+    // 0 for the main window, else the page of the chest window.
+    QTest::addColumn<int>("chestPage");
+    QTest::addColumn<QString>("name");
+
+    for (const char* name :
+         {"LoadBut", "MaxBut", "UndoBut", "SaveBut", "AboutBut", "ChestBut", "Value1_0", "Value1_7"})
+        QTest::newRow(name) << 0 << QString::fromLatin1(name);
+    // Row 0's count field lies in a frame, those of the other rows in the
+    // window itself.
+    for (const auto& [page, name] : {std::pair{1, "NextBut"}, std::pair{1, "ChestValueL_0"},
+                                     std::pair{2, "PrevBut"}, std::pair{2, "ChestValueL_3"}})
+        QTest::newRow(qPrintable(QStringLiteral("chest page %1 %2").arg(page).arg(QLatin1String(name))))
+            << page << QString::fromLatin1(name);
+}
+
+// Neither window moves the focus by arrow keys: on a button they do
+// nothing, in a count field they move the cursor.
+void Form1Test::arrowKeysKeepTheFocus() {
+    QFETCH(int, chestPage);
+    QFETCH(QString, name);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(chestPage ? chestSave() : inventorySave(kJill));
+    main.load(save);
+    std::unique_ptr<Form2> chest;
+    QWidget* window = &main.window;
+    if (chestPage) {
+        chest = main.window.createChestWindow();
+        chest->open();
+        QVERIFY(waitUntilActive(*chest));
+        if (chestPage == 2) control<QPushButton>(*chest, QStringLiteral("NextBut"))->click();
+        window = chest.get();
+    }
+    QWidget* target = control(*window, name);
+    QVERIFY2(target->isEnabled(), "the control takes the focus");
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusName(), name);
+
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QVERIFY(pressOnFocus(key));
+        QVERIFY2(focusName() == name, qPrintable(QStringLiteral("the key %1 moved the focus to %2")
+                                                     .arg(QKeySequence(key).toString(), focusName())));
+    }
+    if (chest) {
+        QCOMPARE(control<QLabel>(*chest, QStringLiteral("ItemL_0"))->text(),
+                 QStringLiteral("Item %1").arg(chestPage == 2 ? 9 : 1));
+        chest->close();
+    }
+    QVERIFY(main.dialogs.messages.empty());
+}
+
+void Form1Test::keysThroughTheChestsOwnLoop_data() {
+    QTest::addColumn<bool>("fromACountField");
+    QTest::newRow("opened by a click on Items in chest") << false;
+    // As a screen reader's press does: the button is pressed from code and
+    // the focus stays in the count field.
+    QTest::newRow("opened by a press that leaves the focus in a count field") << true;
+}
+
+// Tab, Enter and Escape pressed while the chest window's own modal loop
+// runs; afterwards the focus is back on "Items in chest".
+void Form1Test::keysThroughTheChestsOwnLoop() {
+    QFETCH(bool, fromACountField);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kJill));
+    main.load(save);
+
+    QStringList focusSeen;
+    QString captionAfterEnter;
+    bool openAfterEnter = false;
+    bool closedByEscape = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* chest = qobject_cast<Form2*>(modal);
+        QVERIFY2(chest, "the chest window is open");
+        QVERIFY(waitUntilActive(*chest));
+        focusSeen.append(focusName());
+        QVERIFY(pressOnFocus(Qt::Key_Tab));
+        focusSeen.append(focusName());
+        // Tab selects the field's text; the typed count replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+        // Enter does nothing: the window has no default button.
+        QVERIFY(pressOnFocus(Qt::Key_Return));
+        QVERIFY(pressOnFocus(Qt::Key_Tab));
+        focusSeen.append(focusName());
+        control(*chest, QStringLiteral("NextBut"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(pressOnFocus(Qt::Key_Enter));
+        captionAfterEnter = control<QLabel>(*chest, QStringLiteral("ItemL_0"))->text();
+        openAfterEnter = chest->isVisible();
+        QVERIFY(pressOnFocus(Qt::Key_Escape));
+        closedByEscape = !chest->isVisible();
+    });
+    if (fromACountField) {
+        typeInto(main.count(0), QStringLiteral("300"));
+        main.button("ChestBut")->click();
+    } else {
+        click(main.button("ChestBut"));
+    }
+
+    QCOMPARE(focusSeen, (QStringList{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1"}));
+    QVERIFY2(openAfterEnter, "Enter closed the chest window");
+    QCOMPARE(captionAfterEnter, QStringLiteral("Item 1"));
+    QVERIFY2(closedByEscape, "Escape closed the chest window");
+    QVERIFY(main.window.findChildren<Form2*>().isEmpty());
+    // The offscreen platform activates no window when the chest window
+    // hides; a window manager activates the main window.
+    QVERIFY(showActive(main.window));
+    QCOMPARE(focusName(), QStringLiteral("ChestBut"));
+
+    // The 300 typed over the first chest slot's Clips was held to 127 as Tab
+    // left the field; so was the count left in row 0 of the inventory.
+    click(main.button("SaveBut"));
+    Bytes expected = inventorySave(kJill);
+    setChestSlot(expected, 1, kClips, 127);
+    for (int slot = 3; slot <= 8; ++slot) setChestSlot(expected, slot, kEmptyItem, 1);
+    if (fromACountField) setInventorySlot(expected, 0, kBaretta, 127);
+    QCOMPARE(differences(save.bytes(), expected), QString());
 }
 
 QTEST_MAIN(Form1Test)
