@@ -4,6 +4,8 @@
 // messages it asks for, also answered by keyboard in the real message boxes.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include "CatalogueTable.h"
+#include "DesktopEntry.h"
 #include "ExpectedTexts.h"
 #include "Form2.h"
 #include "SaveFileLayout.h"
@@ -57,6 +60,7 @@ private slots:
     void arrowKeysKeepTheFocus();
     void keysThroughTheChestsOwnLoop_data();
     void keysThroughTheChestsOwnLoop();
+    void identityOnTheDesktop();
 
 private:
     std::unique_ptr<MainWindow> layoutWindow_;
@@ -661,6 +665,22 @@ void Form1Test::keysThroughTheChestsOwnLoop() {
     for (int slot = 3; slot <= 8; ++slot) setChestSlot(expected, slot, kEmptyItem, 1);
     if (fromACountField) setInventorySlot(expected, 0, kBaretta, 127);
     QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+// The name the program gives the desktop, which a Wayland compositor gets as
+// the window's app id, is that of the desktop entry installed with it; the
+// main window asks the window manager for its system menu, the chest window
+// does not (it is a tool window).
+void Form1Test::identityOnTheDesktop() {
+    const QStringList entries =
+        QDir(QStringLiteral(QUORVANE_DATA_FOLDER)).entryList({QStringLiteral("*.desktop")});
+    QCOMPARE(entries, QStringList{QStringLiteral("org.quorvane.Quorvane.desktop")});
+    nameDesktopEntry();
+    QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), entries.front());
+
+    MainWindow main;
+    QVERIFY(main.window.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    QCOMPARE(main.window.windowFlags() & Qt::WindowType_Mask, Qt::Window);
 }
 
 QTEST_MAIN(Form1Test)
