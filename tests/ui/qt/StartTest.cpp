@@ -2,11 +2,14 @@
 // display can serve it says so in one plain sentence and fails, without a
 // crash or Qt's report; on an X display (an Xvfb of the test's own, also
 // standing in for XWayland beside a Wayland display that cannot serve) its
-// window carries the class that the desktop entry names.
+// window carries the class that the desktop entry names; on a Wayland
+// display (a headless weston of the test's own) its app id is the desktop
+// entry's name.
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -33,6 +36,7 @@ private slots:
     void whereNoDisplayCanServe();
     void onAnXDisplay_data();
     void onAnXDisplay();
+    void onAWaylandDisplay();
 
 private:
     QProcessEnvironment environmentOf(const QStringList& settings) const;
@@ -50,8 +54,8 @@ void StartTest::initTestCase() {
     QVERIFY(work_.isValid());
     runtimeFolder_ = work_.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtimeFolder_));
-    QVERIFY(QFile::setPermissions(runtimeFolder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(runtimeFolder_,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     // The program as it runs where Qt has no Wayland plugin: a copy beside a
     // qt.conf whose plugin folder holds every plugin but the Wayland ones.
@@ -60,7 +64,8 @@ void StartTest::initTestCase() {
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/platforms")));
     for (const QString& kind : QDir(kPluginFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (kind == QStringLiteral("platforms") || kind.startsWith(QStringLiteral("wayland"))) continue;
-        QVERIFY(QFile::link(kPluginFolder + QLatin1Char('/') + kind, folder + QStringLiteral("/plugins/") + kind));
+        QVERIFY(QFile::link(kPluginFolder + QLatin1Char('/') + kind,
+                            folder + QStringLiteral("/plugins/") + kind));
     }
     for (const char* plugin : {"libqxcb.so", "libqoffscreen.so"})
         QVERIFY(QFile::link(kPluginFolder + QStringLiteral("/platforms/") + QLatin1String(plugin),
@@ -74,10 +79,10 @@ void StartTest::initTestCase() {
 
     // Xvfb picks a free display itself and writes its number once it serves.
     xServer_ = std::make_unique<QProcess>();
-    xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+    xServer_->start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY2(xServer_->waitForStarted(10000), "Xvfb (package xvfb) is needed");
     QVERIFY(QTest::qWaitFor([this] { return xServer_->canReadLine(); }, 20000));
     display_ = QLatin1Char(':') + QString::fromLatin1(xServer_->readLine().trimmed());
@@ -99,8 +104,8 @@ void StartTest::cleanupTestCase() {
 // in which no Wayland compositor listens.
 QProcessEnvironment StartTest::environmentOf(const QStringList& settings) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
-                             "XDG_RUNTIME_DIR"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     for (QString setting : settings) {
         setting.replace(QStringLiteral("{display}"), display_)
@@ -123,10 +128,10 @@ void StartTest::whereNoDisplayCanServe_data() {
     const QString runtime = QStringLiteral("XDG_RUNTIME_DIR={runtime}");
     const QString noCompositor = QStringLiteral("WAYLAND_DISPLAY=wayland-none");
     QTest::newRow("no platform chosen and no display") << QStringList() << true;
-    QTest::newRow("the X11 platform chosen and no display") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")}
-                                                            << true;
-    QTest::newRow("an X display that nothing serves") << QStringList{QStringLiteral("DISPLAY={dead}"), runtime}
-                                                      << true;
+    QTest::newRow("the X11 platform chosen and no display")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true;
+    QTest::newRow("an X display that nothing serves")
+        << QStringList{QStringLiteral("DISPLAY={dead}"), runtime} << true;
     QTest::newRow("a Wayland display without a compositor, no X display")
         << QStringList{noCompositor, runtime} << true;
     QTest::newRow("a Wayland display given by a path without a compositor, no X display")
@@ -190,8 +195,9 @@ void StartTest::onAnXDisplay() {
     const bool shown = QTest::qWaitFor(
         [&] {
             QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display_, QStringLiteral("-name"),
-                                                  QStringLiteral("Quorvane V2.0 "), QStringLiteral("WM_CLASS")});
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-display"), display_, QStringLiteral("-name"),
+                         QStringLiteral("Quorvane V2.0 "), QStringLiteral("WM_CLASS")});
             haveXprop = xprop.waitForStarted(10000);
             if (!haveXprop) return true;
             if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0) return false;
@@ -209,6 +215,61 @@ void StartTest::onAnXDisplay() {
     QVERIFY2(!errors.contains(kNoDisplay), errors.constData());
     QVERIFY2(errors.contains(qtSays), errors.constData());
     if (qtSays.isEmpty()) QVERIFY2(!errors.contains("wayland"), errors.constData());
+}
+
+// On a Wayland display (a headless compositor of the test's own) the window
+// carries as its app id the name of the desktop entry installed with the
+// program, as the program's own record of what it tells the compositor
+// shows.
+void StartTest::onAWaylandDisplay() {
+    const QStringList entries =
+        QDir(QStringLiteral(QUORVANE_DATA_FOLDER)).entryList({QStringLiteral("*.desktop")});
+    QCOMPARE(entries.size(), 1);
+    const QString runtime = work_.filePath(QStringLiteral("wayland-runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString socket = QStringLiteral("quorvane-test");
+
+    QProcess compositor;
+    compositor.setProcessEnvironment(environmentOf({QStringLiteral("XDG_RUNTIME_DIR=") + runtime}));
+    compositor.setProcessChannelMode(QProcess::MergedChannels);
+    compositor.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + socket,
+                      QStringLiteral("--idle-time=0")});
+    QVERIFY2(compositor.waitForStarted(10000), "weston (package weston) is needed");
+    const bool serving = QTest::qWaitFor(
+        [&] {
+            return QFile::exists(runtime + QLatin1Char('/') + socket) ||
+                   compositor.state() != QProcess::Running;
+        },
+        20000);
+    QVERIFY2(serving && compositor.state() == QProcess::Running, compositor.readAll().constData());
+
+    // The Wayland client library writes every request the program makes.
+    QProcess program;
+    program.setProcessEnvironment(environmentOf(
+        {QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("WAYLAND_DISPLAY=") + socket,
+         QStringLiteral("XDG_SESSION_TYPE=wayland"), QStringLiteral("WAYLAND_DEBUG=client")}));
+    program.start(kProgram, {});
+    QVERIFY(program.waitForStarted(10000));
+    QByteArray requests;
+    const QRegularExpression setAppId(QStringLiteral(R"re(xdg_toplevel@\d+\.set_app_id\("([^"]*)"\))re"));
+    QRegularExpressionMatch appId;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            requests += program.readAllStandardError();
+            appId = setAppId.match(QString::fromUtf8(requests));
+            return appId.hasMatch() || program.state() != QProcess::Running;
+        },
+        20000);
+    program.kill();
+    program.waitForFinished(10000);
+    compositor.terminate();
+    if (!compositor.waitForFinished(10000)) compositor.kill();
+
+    QVERIFY2(told && appId.hasMatch(), requests.right(2000).constData());
+    QCOMPARE(appId.captured(1) + QStringLiteral(".desktop"), entries.front());
 }
 
 QTEST_MAIN(StartTest)
