@@ -860,7 +860,8 @@ QStringList faultsOf(QWidget& window, const ExpectedLayout::Window& layout) {
         }
 
         // The text of a list starts a few pixels into its field, as many at
-        // every scale: the first dark column lies within four of its left.
+        // every scale: the first dark column lies clear of its left edge and
+        // within three of it (two at 96 dpi, two or three at 144).
         if (auto* list = qobject_cast<QComboBox*>(widget)) {
             const QImage face = list->grab().toImage();
             const QRect field = devicePixelsInside(box, scale);
@@ -873,7 +874,7 @@ QStringList faultsOf(QWidget& window, const ExpectedLayout::Window& layout) {
                     }
             if (firstInk < 0)
                 faults.append(QStringLiteral("%1 shows no text").arg(name));
-            else if (firstInk - field.left() > qCeil(4 * scale))
+            else if (firstInk == field.left() || firstInk - field.left() > qCeil(3 * scale))
                 faults.append(
                     QStringLiteral("the text of %1 starts %2 device pixels into its field at scale %3")
                         .arg(name)
@@ -888,8 +889,8 @@ QStringList faultsOf(QWidget& window, const ExpectedLayout::Window& layout) {
 
 // Both windows as a person sees them, once at 96 dpi and once at 144
 // (the entry Form1Test.at144dpi): in the program's own font, every text
-// within its box, labels and frames on the window's background, each list's
-// text a few pixels into its field.
+// within its box, labels over what lies behind them, frames in shades of the
+// window's background, each list's text a few pixels into its field.
 void Form1Test::whatAPersonSees() {
     struct RestoreFont {
         QFont font = QApplication::font();
