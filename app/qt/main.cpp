@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DesktopEntry.h"
 #include "EditorFont.h"
 #include "Form1.h"
 #include "QtDialogs.h"
@@ -91,11 +92,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     releaseHeldMessages(qtHandler);
 
-    // Names the desktop entry, which Qt gives a Wayland compositor as the
-    // window's app id. On X11 the window's class (WM_CLASS) stays what Qt
-    // makes of the program's name, "quorvane", which the entry's
-    // StartupWMClass names.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+    nameDesktopEntry();
     useEditorFont();
 
     QtDialogs dialogs;

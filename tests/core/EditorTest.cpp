@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "CatalogueTable.h"
 #include "EditorFixture.h"
@@ -216,11 +217,21 @@ TEST_F(EditorFixture, RejectsFilesThatAreNotSavesAndKeepsWhatItShows) {
     shorter.pop_back();
     Bytes longer = makeSave();
     longer.push_back(0);
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"2689 bytes", shorter, false},   {"2691 bytes", longer, false},
         {"an empty file", {}, false},     {"the signature stored big-endian", bigEndian, true},
         {"2690 zero bytes", zeros, true},
     };
+    // A save that differs in one byte of the signature alone, for each of the
+    // four: every byte of it decides.
+    static const char* const kOneByteOff[] = {
+        "signature byte 0 (53) inverted", "signature byte 1 (43) inverted", "signature byte 2 (13) inverted",
+        "signature byte 3 (01) inverted"};
+    for (std::size_t k = 0; k < kSignatureBytes.size(); ++k) {
+        Bytes oneByteOff = chrisSave();
+        oneByteOff[k] ^= 0xFF;
+        cases.push_back({kOneByteOff[k], oneByteOff, true});
+    }
     const std::string loaded = load(chrisSave(), "loaded.dat");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,19 @@ constexpr int kSliderPageStep = 10;
 
 QString qString(const std::string& text) { return QString::fromStdString(text); }
 
+// Qt's push buttons pass the focus to the next or previous control on an
+// arrow key; in these windows an arrow key on a button does nothing.
+class ArrowKeysStayOnButton : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    }
+};
+
 QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
     const QString caption = qString(control.caption);
     switch (control.kind) {
@@ -42,6 +56,7 @@ QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
             // would otherwise take Enter as their click.
             button->setAutoDefault(false);
             button->setDefault(false);
+            button->installEventFilter(new ArrowKeysStayOnButton(button));
             return button;
         }
         case ControlKind::ItemList: {

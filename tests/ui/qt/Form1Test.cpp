@@ -4,15 +4,27 @@
 // messages it asks for, also answered by keyboard in the real message boxes.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include "CatalogueTable.h"
+#include "DesktopEntry.h"
+#include "EditorFont.h"
 #include "ExpectedTexts.h"
 #include "Form2.h"
 #include "SaveFileLayout.h"
@@ -54,6 +66,13 @@ private slots:
     void messageBoxesAnsweredByKeyboard();
     void chestButtonOpensTheChestModally();
     void closingEndsWithoutAQuestion();
+    void pageKeysMoveTheHealthByThePageStep();
+    void arrowKeysKeepTheFocus_data();
+    void arrowKeysKeepTheFocus();
+    void keysThroughTheChestsOwnLoop_data();
+    void keysThroughTheChestsOwnLoop();
+    void identityOnTheDesktop();
+    void whatAPersonSees();
 
 private:
     std::unique_ptr<MainWindow> layoutWindow_;
@@ -585,6 +604,389 @@ void Form1Test::closingEndsWithoutAQuestion() {
     QVERIFY(!main.window.isVisible());
     QVERIFY(main.dialogs.messages.empty());
     QCOMPARE(differences(save.bytes(), inventorySave(kChris)), QString());
+}
+
+// The step by which Page Up and Page Down move the health, in both editions.
+constexpr int kHealthPageStep = 10;
+
+void Form1Test::pageKeysMoveTheHealthByThePageStep() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kChris));
+    main.load(save);
+
+    QSlider* health = main.health();
+    health->setFocus(Qt::TabFocusReason);
+    QVERIFY(pressOnFocus(Qt::Key_PageUp));
+    QCOMPARE(health->value(), 77 + kHealthPageStep);
+    QVERIFY(pressOnFocus(Qt::Key_PageDown));
+    QVERIFY(pressOnFocus(Qt::Key_PageDown));
+    QCOMPARE(health->value(), 77 - kHealthPageStep);
+    QCOMPARE(focusName(), QStringLiteral("Health"));
+
+    click(main.button("SaveBut"));
+    Bytes expected = inventorySave(kChris);
+    expected[kHealthOffset] = 77 - kHealthPageStep;
+    QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+void Form1Test::arrowKeysKeepTheFocus_data() {
+    // 0 for the main window, else the page of the chest window.
+    QTest::addColumn<int>("chestPage");
+    QTest::addColumn<QString>("name");
+
+    for (const char* name :
+         {"LoadBut", "MaxBut", "UndoBut", "SaveBut", "AboutBut", "ChestBut", "Value1_0", "Value1_7"})
+        QTest::newRow(name) << 0 << QString::fromLatin1(name);
+    // Row 0's count field lies in a frame, those of the other rows in the
+    // window itself.
+    for (const auto& [page, name] : {std::pair{1, "NextBut"}, std::pair{1, "ChestValueL_0"},
+                                     std::pair{2, "PrevBut"}, std::pair{2, "ChestValueL_3"}})
+        QTest::newRow(qPrintable(QStringLiteral("chest page %1 %2").arg(page).arg(QLatin1String(name))))
+            << page << QString::fromLatin1(name);
+}
+
+// Neither window moves the focus by arrow keys: on a button they do
+// nothing, in a count field they move the cursor.
+void Form1Test::arrowKeysKeepTheFocus() {
+    QFETCH(int, chestPage);
+    QFETCH(QString, name);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(chestPage ? chestSave() : inventorySave(kJill));
+    main.load(save);
+    std::unique_ptr<Form2> chest;
+    QWidget* window = &main.window;
+    if (chestPage) {
+        chest = main.window.createChestWindow();
+        chest->open();
+        QVERIFY(waitUntilActive(*chest));
+        if (chestPage == 2) control<QPushButton>(*chest, QStringLiteral("NextBut"))->click();
+        window = chest.get();
+    }
+    QWidget* target = control(*window, name);
+    QVERIFY2(target->isEnabled(), "the control takes the focus");
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusName(), name);
+
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QVERIFY(pressOnFocus(key));
+        QVERIFY2(focusName() == name, qPrintable(QStringLiteral("the key %1 moved the focus to %2")
+                                                     .arg(QKeySequence(key).toString(), focusName())));
+    }
+    if (chest) {
+        QCOMPARE(control<QLabel>(*chest, QStringLiteral("ItemL_0"))->text(),
+                 QStringLiteral("Item %1").arg(chestPage == 2 ? 9 : 1));
+        chest->close();
+    }
+    QVERIFY(main.dialogs.messages.empty());
+}
+
+void Form1Test::keysThroughTheChestsOwnLoop_data() {
+    QTest::addColumn<bool>("fromACountField");
+    QTest::newRow("opened by a click on Items in chest") << false;
+    // As a screen reader's press does: the button is pressed from code and
+    // the focus stays in the count field.
+    QTest::newRow("opened by a press that leaves the focus in a count field") << true;
+}
+
+// Tab, Enter and Escape pressed while the chest window's own modal loop
+// runs; afterwards the focus is back on "Items in chest".
+void Form1Test::keysThroughTheChestsOwnLoop() {
+    QFETCH(bool, fromACountField);
+
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kJill));
+    main.load(save);
+
+    QStringList focusSeen;
+    QString captionAfterEnter;
+    bool openAfterEnter = false;
+    bool closedByEscape = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* chest = qobject_cast<Form2*>(modal);
+        QVERIFY2(chest, "the chest window is open");
+        QVERIFY(waitUntilActive(*chest));
+        focusSeen.append(focusName());
+        QVERIFY(pressOnFocus(Qt::Key_Tab));
+        focusSeen.append(focusName());
+        // Tab selects the field's text; the typed count replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+        // Enter does nothing: the window has no default button.
+        QVERIFY(pressOnFocus(Qt::Key_Return));
+        QVERIFY(pressOnFocus(Qt::Key_Tab));
+        focusSeen.append(focusName());
+        control(*chest, QStringLiteral("NextBut"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(pressOnFocus(Qt::Key_Enter));
+        captionAfterEnter = control<QLabel>(*chest, QStringLiteral("ItemL_0"))->text();
+        openAfterEnter = chest->isVisible();
+        QVERIFY(pressOnFocus(Qt::Key_Escape));
+        closedByEscape = !chest->isVisible();
+    });
+    if (fromACountField) {
+        typeInto(main.count(0), QStringLiteral("300"));
+        main.button("ChestBut")->click();
+    } else {
+        click(main.button("ChestBut"));
+    }
+
+    QCOMPARE(focusSeen, (QStringList{"ChestItemL_0", "ChestValueL_0", "ChestItemL_1"}));
+    QVERIFY2(openAfterEnter, "Enter closed the chest window");
+    QCOMPARE(captionAfterEnter, QStringLiteral("Item 1"));
+    QVERIFY2(closedByEscape, "Escape closed the chest window");
+    QVERIFY(main.window.findChildren<Form2*>().isEmpty());
+    // The offscreen platform activates no window when the chest window
+    // hides; a window manager activates the main window.
+    QVERIFY(showActive(main.window));
+    QCOMPARE(focusName(), QStringLiteral("ChestBut"));
+
+    // The 300 typed over the first chest slot's Clips was held to 127 as Tab
+    // left the field; so was the count left in row 0 of the inventory.
+    click(main.button("SaveBut"));
+    Bytes expected = inventorySave(kJill);
+    setChestSlot(expected, 1, kClips, 127);
+    for (int slot = 3; slot <= 8; ++slot) setChestSlot(expected, slot, kEmptyItem, 1);
+    if (fromACountField) setInventorySlot(expected, 0, kBaretta, 127);
+    QCOMPARE(differences(save.bytes(), expected), QString());
+}
+
+// The name the program gives the desktop, which a Wayland compositor gets as
+// the window's app id, is that of the desktop entry installed with it; the
+// main window asks the window manager for its system menu, the chest window
+// does not (it is a tool window).
+void Form1Test::identityOnTheDesktop() {
+    const QStringList entries =
+        QDir(QStringLiteral(QUORVANE_DATA_FOLDER)).entryList({QStringLiteral("*.desktop")});
+    QCOMPARE(entries, QStringList{QStringLiteral("org.quorvane.Quorvane.desktop")});
+    nameDesktopEntry();
+    QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), entries.front());
+
+    MainWindow main;
+    QVERIFY(main.window.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    QCOMPARE(main.window.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+}
+
+namespace {
+
+qreal screenScale() {
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                                        : 1.0;
+}
+
+// The texts a control shows: its caption; for a chest row label the
+// captions of its row on every page; for a list every entry and the text for
+// a code without one; for a count field the widest count.
+QStringList textsOf(const QString& name, const QString& caption, QWidget* control) {
+    if (qobject_cast<QComboBox*>(control)) {
+        QStringList texts{QStringLiteral("Unknown item (code 255)")};
+        for (const auto& item : CatalogueTable::kItems) texts.append(QString::fromLatin1(item.name));
+        return texts;
+    }
+    if (qobject_cast<QLineEdit*>(control)) return {QStringLiteral("255")};
+    if (name.startsWith(QLatin1String("ItemL_"))) {
+        QStringList texts;
+        for (int slot = 1 + name.mid(6).toInt(); slot <= 48; slot += 8)
+            texts.append(QStringLiteral("Item %1").arg(slot));
+        return texts;
+    }
+    return caption.isEmpty() ? QStringList() : QStringList{caption};
+}
+
+// The box a control draws its text in, in its own coordinates: a label's
+// contents, a button's face inside its edge, a frame's caption, which must
+// end above the highest control the frame holds, a count field's text
+// area, a list's field beside its arrow.
+QRect textBox(QWidget* control) {
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        QRect box =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        for (QWidget* inside : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            box.setBottom(std::min(box.bottom(), inside->geometry().top() - 1));
+        return box;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        // QLineEdit keeps two pixels clear on either side of its text.
+        return field->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+            .adjusted(2, 0, -2, 0);
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                             list);
+    }
+    return control->contentsRect();
+}
+
+// The device pixels that lie wholly inside a rectangle of logical pixels.
+QRect devicePixelsInside(const QRect& logical, qreal scale) {
+    const int left = qCeil(logical.left() * scale), top = qCeil(logical.top() * scale);
+    const int right = qFloor((logical.right() + 1) * scale) - 1,
+              bottom = qFloor((logical.bottom() + 1) * scale) - 1;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The first device pixel of the rectangle where two drawings differ, as a
+// sentence; empty when they agree in all of it.
+QString firstDifference(const QImage& shown, const QImage& expected, const QRect& pixels,
+                        const QPoint& offset) {
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(QPoint(x, y) + offset))
+                return QStringLiteral("drawn in %1 at device pixel (%2, %3), over %4")
+                    .arg(shown.pixelColor(x, y).name())
+                    .arg(x)
+                    .arg(y)
+                    .arg(expected.pixelColor(QPoint(x, y) + offset).name());
+    return {};
+}
+
+// Checks one window as drawn: each control's font, each text in its box,
+// the background of labels and frames, and where a list's text starts.
+QStringList faultsOf(QWidget& window, const ExpectedLayout::Window& layout) {
+    QStringList faults;
+    const qreal scale = window.devicePixelRatio();
+    const QColor own = window.palette().color(QPalette::Window);
+    const QImage shown = window.grab().toImage();
+    for (const ExpectedLayout::Control& drawnControl : layout.controls) {
+        const QString name = QString::fromStdString(drawnControl.name);
+        QWidget* widget = control(window, name);
+        const QFontInfo font(widget->font());
+        if (font.family() != QLatin1String("DejaVu Sans Condensed") || font.pointSize() != 8)
+            faults.append(QStringLiteral("%1 in %2 %3 pt").arg(name, font.family()).arg(font.pointSize()));
+
+        const QFontMetrics metrics(widget->font());
+        const QRect box = textBox(widget);
+        for (const QString& text : textsOf(name, QString::fromStdString(drawnControl.caption), widget)) {
+            const QSize size(metrics.horizontalAdvance(text), metrics.height());
+            if (size.width() > box.width() || size.height() > box.height())
+                faults.append(QStringLiteral("\"%1\" in %2 is %3 x %4 pixels, its box %5 x %6")
+                                  .arg(text, name)
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(box.width())
+                                  .arg(box.height()));
+        }
+
+        // A label shows what lies behind it beside and below its text: the
+        // window as drawn without it.
+        const QPoint inWindow = widget->mapTo(&window, QPoint());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const int textWidth = metrics.horizontalAdvance(label->text());
+            // The lists of the first two rows reach over the end of their
+            // labels, the slider over the top of the three below it.
+            int width = label->width();
+            int top = 0;
+            for (QWidget* sibling :
+                 label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling == label || !sibling->geometry().intersects(label->geometry())) continue;
+                if (sibling->x() > label->x())
+                    width = std::min(width, sibling->x() - label->x());
+                else
+                    top = std::max(top, sibling->geometry().bottom() + 1 - label->y());
+            }
+            const QRect bare = textWidth + 2 < width
+                                   ? QRect(textWidth + 2, top, width - textWidth - 2, label->height() - top)
+                                   : QRect(0, metrics.height() + 1, width, 2);
+            const QRect pixels = devicePixelsInside(bare.translated(inWindow), scale);
+            label->hide();
+            const QImage behind = window.grab().toImage();
+            label->show();
+            const QString difference = firstDifference(shown, behind, pixels, {});
+            if (pixels.isEmpty()) faults.append(name + QStringLiteral(" leaves no place bare"));
+            if (!difference.isEmpty()) faults.append(name + QStringLiteral(" ") + difference);
+        }
+        // A frame is drawn just inside its left edge, from below its caption
+        // to its foot, in shades near the window's own background.
+        if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            const int top = frame->contentsRect().top();
+            const QRect pixels =
+                devicePixelsInside(QRect(3, top, 4, frame->height() - top - 4).translated(inWindow), scale);
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
+            [&] {
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                        const QColor inside = shown.pixelColor(x, y);
+                        if (!near(inside.red(), own.red()) || !near(inside.green(), own.green()) ||
+                            !near(inside.blue(), own.blue())) {
+                            faults.append(
+                                QStringLiteral("%1 drawn in %2 at device pixel (%3, %4), the window in %5")
+                                    .arg(name, inside.name())
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(own.name()));
+                            return;
+                        }
+                    }
+            }();
+        }
+
+        // The text of a list starts a few pixels into its field, as many at
+        // every scale: the first dark column lies clear of its left edge and
+        // within three of it (two at 96 dpi, two or three at 144).
+        if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            const QImage face = list->grab().toImage();
+            const QRect field = devicePixelsInside(box, scale);
+            int firstInk = -1;
+            for (int x = field.left(); x <= field.right() && firstInk < 0; ++x)
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    if (qGray(face.pixel(x, y)) < 128) {
+                        firstInk = x;
+                        break;
+                    }
+            if (firstInk < 0)
+                faults.append(QStringLiteral("%1 shows no text").arg(name));
+            else if (firstInk == field.left() || firstInk - field.left() > qCeil(3 * scale))
+                faults.append(
+                    QStringLiteral("the text of %1 starts %2 device pixels into its field at scale %3")
+                        .arg(name)
+                        .arg(firstInk - field.left())
+                        .arg(scale));
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+// Both windows as a person sees them, once at 96 dpi and once at 144
+// (the entry Form1Test.at144dpi): in the program's own font, every text
+// within its box, labels over what lies behind them, frames in shades of the
+// window's background, each list's text a few pixels into its field.
+void Form1Test::whatAPersonSees() {
+    struct RestoreFont {
+        QFont font = QApplication::font();
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restoreFont;
+    useEditorFont();
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(inventorySave(kJill));
+    main.load(save);
+    QCOMPARE(main.window.devicePixelRatio(), screenScale());
+    const QStringList mainFaults = faultsOf(main.window, ExpectedLayout::mainWindow());
+    QVERIFY2(mainFaults.isEmpty(), qPrintable(mainFaults.join(QStringLiteral("; "))));
+
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+    chest->open();
+    QVERIFY(waitUntilActive(*chest));
+    const QStringList chestFaults = faultsOf(*chest, ExpectedLayout::chestWindow());
+    QVERIFY2(chestFaults.isEmpty(), qPrintable(chestFaults.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(Form1Test)

@@ -2,6 +2,7 @@
 // through Qt's accessibility interface: each item list is named by its row
 // and has the item it shows as its value, its row label is its label, and
 // each count field is named by its row, on every page of the chest too.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -104,6 +105,7 @@ private slots:
     void choosingAnItemKeepsTheRowsName();
     void chestRowsOnEveryPage();
     void healthSliderIsNamed();
+    void anOpenListIsToldAsExpanded();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -178,6 +180,34 @@ void ScreenReaderTest::healthSliderIsNamed() {
     const SaveOnDisk save(readerSave());
     main.load(save);
     checkSlider(70);
+}
+
+// Each item list is told as one that opens; while its entries show it is
+// told as expanded, and no longer once they are gone. In the chest too.
+void ScreenReaderTest::anOpenListIsToldAsExpanded() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+    chest->open();
+    QVERIFY(waitUntilActive(*chest));
+
+    for (QComboBox* list :
+         {main.list(0), main.list(7), control<QComboBox>(*chest, QStringLiteral("ChestItemL_0")),
+          control<QComboBox>(*chest, QStringLiteral("ChestItemL_5"))}) {
+        const QString name = list->objectName();
+        QVERIFY2(accessible(list)->state().expandable, qPrintable(name));
+        QVERIFY2(!accessible(list)->state().expanded,
+                 qPrintable(name + QStringLiteral(" told as open while closed")));
+        list->showPopup();
+        QVERIFY2(QTest::qWaitFor([list] { return list->view()->isVisible(); }), qPrintable(name));
+        QVERIFY2(accessible(list)->state().expanded, qPrintable(name + QStringLiteral(" not told as open")));
+        list->hidePopup();
+        QVERIFY2(QTest::qWaitFor([list] { return !list->view()->isVisible(); }), qPrintable(name));
+        QVERIFY2(!accessible(list)->state().expanded,
+                 qPrintable(name + QStringLiteral(" still told as open")));
+    }
 }
 
 QTEST_MAIN(ScreenReaderTest)

@@ -2,11 +2,14 @@
 // display can serve it says so in one plain sentence and fails, without a
 // crash or Qt's report; on an X display (an Xvfb of the test's own, also
 // standing in for XWayland beside a Wayland display that cannot serve) its
-// window carries the class that the desktop entry names.
+// window carries the class that the desktop entry names; on a Wayland
+// display (a headless weston of the test's own) its app id is the desktop
+// entry's name.
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -33,6 +36,7 @@ private slots:
     void whereNoDisplayCanServe();
     void onAnXDisplay_data();
     void onAnXDisplay();
+    void onAWaylandDisplay();
 
 private:
     QProcessEnvironment environmentOf(const QStringList& settings) const;
@@ -209,6 +213,61 @@ void StartTest::onAnXDisplay() {
     QVERIFY2(!errors.contains(kNoDisplay), errors.constData());
     QVERIFY2(errors.contains(qtSays), errors.constData());
     if (qtSays.isEmpty()) QVERIFY2(!errors.contains("wayland"), errors.constData());
+}
+
+// On a Wayland display (a headless compositor of the test's own) the window
+// carries as its app id the name of the desktop entry installed with the
+// program, as the program's own record of what it tells the compositor
+// shows.
+void StartTest::onAWaylandDisplay() {
+    const QStringList entries =
+        QDir(QStringLiteral(QUORVANE_DATA_FOLDER)).entryList({QStringLiteral("*.desktop")});
+    QCOMPARE(entries.size(), 1);
+    const QString runtime = work_.filePath(QStringLiteral("wayland-runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString socket = QStringLiteral("quorvane-test");
+
+    QProcess compositor;
+    compositor.setProcessEnvironment(environmentOf({QStringLiteral("XDG_RUNTIME_DIR=") + runtime}));
+    compositor.setProcessChannelMode(QProcess::MergedChannels);
+    compositor.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + socket,
+                      QStringLiteral("--idle-time=0")});
+    QVERIFY2(compositor.waitForStarted(10000), "weston (package weston) is needed");
+    const bool serving = QTest::qWaitFor(
+        [&] {
+            return QFile::exists(runtime + QLatin1Char('/') + socket) ||
+                   compositor.state() != QProcess::Running;
+        },
+        20000);
+    QVERIFY2(serving && compositor.state() == QProcess::Running, compositor.readAll().constData());
+
+    // The Wayland client library writes every request the program makes.
+    QProcess program;
+    program.setProcessEnvironment(environmentOf(
+        {QStringLiteral("XDG_RUNTIME_DIR=") + runtime, QStringLiteral("WAYLAND_DISPLAY=") + socket,
+         QStringLiteral("XDG_SESSION_TYPE=wayland"), QStringLiteral("WAYLAND_DEBUG=client")}));
+    program.start(kProgram, {});
+    QVERIFY(program.waitForStarted(10000));
+    QByteArray requests;
+    const QRegularExpression setAppId(QStringLiteral(R"re(xdg_toplevel@\d+\.set_app_id\("([^"]*)"\))re"));
+    QRegularExpressionMatch appId;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            requests += program.readAllStandardError();
+            appId = setAppId.match(QString::fromUtf8(requests));
+            return appId.hasMatch() || program.state() != QProcess::Running;
+        },
+        20000);
+    program.kill();
+    program.waitForFinished(10000);
+    compositor.terminate();
+    if (!compositor.waitForFinished(10000)) compositor.kill();
+
+    QVERIFY2(told && appId.hasMatch(), requests.right(2000).constData());
+    QCOMPARE(appId.captured(1) + QStringLiteral(".desktop"), entries.front());
 }
 
 QTEST_MAIN(StartTest)

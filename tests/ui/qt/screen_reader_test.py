@@ -9,7 +9,8 @@ row ("Item 2"), its text is the item it shows, its row label is its label,
 each count field is named by its row, and the health slider is named
 "Health" and reads the health. Then it opens the chest window
 with "Items in chest" and reads its rows on every page, paging with Next
-and Previous. Prints what is heard for one row of each window.
+and Previous. An item list opened by its action is told as expanded, and no
+longer once it is closed. Prints what is heard for one row of each window.
 """
 
 import os
@@ -157,6 +158,25 @@ def press(window, caption):
     action.doAction(names.index("Press"))
 
 
+def check_open_list_is_expanded(window, caption):
+    """Opens the list by its action, as a screen reader's user does, and closes it again: it is told
+    as expandable throughout, and as expanded exactly while it is open."""
+    item_list = by_name(descendants(window, "combo box"))[caption]
+    action = item_list.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+
+    def states():
+        return fresh(item_list).getState()
+
+    for opening in (True, False):
+        action.doAction(names.index("Press"))
+        wait_for("list %r told as %s" % (caption, "expanded" if opening else "no longer expanded"),
+                 lambda: True if states().contains(pyatspi.STATE_EXPANDED) == opening else None,
+                 lambda: "; its states: %r" % [pyatspi.stateToString(s) for s in states().getStates()])
+        if not states().contains(pyatspi.STATE_EXPANDABLE):
+            fail("%s: list %r is not told as one that opens" % (window.name, caption))
+
+
 def main():
     if len(sys.argv) != 2:
         fail("usage: screen_reader_test.py SCREEN-READER-WINDOWS")
@@ -195,6 +215,7 @@ def main():
         print("  " + heard(lists["Item 2"]))
         print("  " + heard(fields["Item 2 count"]))
         print("  %s %r, value %r" % (slider.getRoleName(), slider.name, slider.queryValue().currentValue))
+        check_open_list_is_expanded(main_window, "Item 2")
 
         press(main_window, "Items in chest")
         chest = window("dialog", "Quorvane V2.0 (Chest)")

@@ -163,6 +163,9 @@ OpenList openList(HWND list) {
     const RECT& screen = monitor.rcWork;
     shown.roomOnScreen = field.bottom + wanted <= screen.bottom ||
                          (field.top - wanted >= screen.top && field.top <= screen.bottom);
+    shown.wanted = wanted;
+    shown.workArea = screen;
+    shown.field = field;
     shown.entries = entryHeight > 0 ? entries.bottom / entryHeight : 0;
     shown.wholeEntries = entryHeight > 0 && entries.bottom % entryHeight == 0;
     shown.besideField =
@@ -173,10 +176,26 @@ OpenList openList(HWND list) {
 }
 
 void expectListOpensInFull(HWND list) {
-    const OpenList shown = openList(list);
+    OpenList shown = openList(list);
     // A window larger than the screen leaves a list near its foot no room
-    // on either side, and the system shortens the list.
-    ASSERT_TRUE(shown.roomOnScreen) << "the screen is too small for the check of an open list";
+    // on either side, and the system shortens the list. For the check the
+    // window is moved up until the field stands at the top of the work
+    // area, then put back.
+    if (!shown.roomOnScreen) {
+        const HWND window = GetAncestor(list, GA_ROOT);
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+        SetWindowPos(window, nullptr, placed.left, placed.top - (shown.field.top - shown.workArea.top), 0, 0,
+                     kMoveOnly);
+        shown = openList(list);
+        SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0, kMoveOnly);
+    }
+    ASSERT_TRUE(shown.roomOnScreen) << "the screen is too small for the check: the work area runs from "
+                                    << shown.workArea.top << " to " << shown.workArea.bottom
+                                    << ", the list's field from " << shown.field.top << " to "
+                                    << shown.field.bottom << ", and the open list asks for " << shown.wanted
+                                    << " pixels below or above it";
     EXPECT_EQ(shown.entries, kItemListOpenEntries);
     EXPECT_TRUE(shown.wholeEntries);
     EXPECT_TRUE(shown.besideField);

@@ -52,17 +52,22 @@ struct OpenList {
     bool besideField = false;
     bool asWideAsField = false;
     bool roomOnScreen = false;  // below or above the field, for the height it asks
+    LONG wanted = 0;            // that height, in pixels
+    RECT workArea{};            // of the monitor the list is on
+    RECT field{};               // the list's field on the screen
 };
 OpenList openList(HWND list);
 // Checks that a list opens beside its field, as wide, showing
-// kItemListOpenEntries whole entries, where the screen has room for that.
+// kItemListOpenEntries whole entries; where the window leaves the list no
+// room on the screen, with the window moved up for the check. Fails, saying
+// so, where the screen is too small even then.
 void expectListOpensInFull(HWND list);
 // A control's place in the window as the drawing gives it: its place in its
 // container, moved by the containers that hold it, each converted to pixels.
 RECT drawnPlace(const ExpectedLayout::Window& window, const ExpectedLayout::Control& control, int dpi);
 // Checks that a control stands where the drawing puts it, as large.
-void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window, const ExpectedLayout::Control& control,
-                         int dpi);
+void expectPlacedAsDrawn(HWND hwnd, const ExpectedLayout::Window& window,
+                         const ExpectedLayout::Control& control, int dpi);
 
 // Runs an action inside the modal loop that the next step opens, once a
 // visible window of the class shows: "#32770" for the message box and the
