@@ -56,6 +56,8 @@ void StartTest::initTestCase() {
     // The program as it runs where Qt has no Wayland plugin: a copy beside a
     // qt.conf whose plugin folder holds every plugin but the Wayland ones.
     const QString kPluginFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    QVERIFY2(QFile::exists(kPluginFolder + QStringLiteral("/platforms/libqwayland-generic.so")),
+             "Qt's Wayland plugin (package qt6-wayland) is needed");
     const QString folder = work_.filePath(QStringLiteral("without-wayland"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/platforms")));
     for (const QString& kind : QDir(kPluginFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
