@@ -65,15 +65,23 @@ def fresh(node):
     return node
 
 
+def has_role(node, role):
+    # By the role's number, as a screen reader tells roles apart. The role's
+    # name is not the program's to give: the bus library makes it from the
+    # number, and its names change (at-spi2-core 2.56 calls the push button
+    # "button").
+    return node.getRole() == getattr(pyatspi, "ROLE_" + role)
+
+
 def descendants(node, role):
     for child in fresh(node):
         if child is None:
             continue
-        if child.getRoleName() == role:
+        if has_role(child, role):
             yield child
         # A list's entries belong to its popup; a screen reader reads them
         # only when it opens.
-        if child.getRoleName() != "list":
+        if not has_role(child, "LIST"):
             yield from descendants(child, role)
 
 
@@ -113,9 +121,9 @@ def by_name(nodes):
 
 
 def check_rows(window, slots, items):
-    lists = by_name(descendants(window, "combo box"))
-    fields = by_name(descendants(window, "text"))
-    labels = by_name(descendants(window, "label"))
+    lists = by_name(descendants(window, "COMBO_BOX"))
+    fields = by_name(descendants(window, "TEXT"))
+    labels = by_name(descendants(window, "LABEL"))
     for slot in slots:
         caption = "Item %d" % slot
         if caption not in lists:
@@ -137,7 +145,7 @@ def check_rows(window, slots, items):
 
 
 def press(window, caption):
-    buttons = by_name(descendants(window, "push button"))
+    buttons = by_name(descendants(window, "PUSH_BUTTON"))
     if caption not in buttons:
         fail("%s: no button %r" % (window.name, caption))
     action = buttons[caption].queryAction()
@@ -171,24 +179,24 @@ def main():
                     if application is None:
                         continue
                     for child in fresh(application):
-                        if child is not None and child.getRoleName() == role and child.name == caption:
+                        if child is not None and has_role(child, role) and child.name == caption:
                             return child
                 return None
             return wait_for("window %r on the accessibility bus" % caption, find)
 
-        main_window = window("filler", "Quorvane V2.0 ")
+        main_window = window("FILLER", "Quorvane V2.0 ")
         lists, fields = check_rows(main_window, range(1, 9), INVENTORY)
         print("main window, row 2:")
         print("  " + heard(lists["Item 2"]))
         print("  " + heard(fields["Item 2 count"]))
 
         press(main_window, "Items in chest")
-        chest = window("dialog", "Quorvane V2.0 (Chest)")
+        chest = window("DIALOG", "Quorvane V2.0 (Chest)")
         for turn, first_slot in enumerate(PAGES):
             if turn > 0:
                 press(chest, "Next" if first_slot > PAGES[turn - 1] else "Previous")
                 first = "Item %d" % first_slot
-                heard_lists = lambda: sorted(by_name(descendants(chest, "combo box")))
+                heard_lists = lambda: sorted(by_name(descendants(chest, "COMBO_BOX")))
                 wait_for("list named %r after the page turn" % first,
                          lambda: first if first in heard_lists() else None,
                          lambda: "; lists heard: %r" % heard_lists())
