@@ -75,11 +75,14 @@ void StartTest::initTestCase() {
     QVERIFY(QFile::copy(kProgram, programWithoutWayland_));
 
     // Xvfb picks a free display itself and writes its number once it serves.
+    // Without -noreset it starts anew whenever its last client leaves, and
+    // refuses the clients that come meanwhile: a program starting just as an
+    // xprop of the test ends would find no display.
     xServer_ = std::make_unique<QProcess>();
     xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                              QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+                                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY2(xServer_->waitForStarted(10000), "Xvfb (package xvfb) is needed");
     QVERIFY(QTest::qWaitFor([this] { return xServer_->canReadLine(); }, 20000));
     display_ = QLatin1Char(':') + QString::fromLatin1(xServer_->readLine().trimmed());
