@@ -168,7 +168,13 @@ TEST(CountText, ParsesLikeAGeneralNumberReading) {
 TEST(CountText, ReadsThePeriodAsDecimalPointWhateverTheLocale) {
     TempDir dir;
     const DecimalCommaLocale locale(dir.path());
-    if (locale.unavailable()) GTEST_SKIP() << "no locale with a decimal comma: " << *locale.unavailable();
+#ifdef _WIN32
+    const char* const kWhatIsNeeded = "";
+#else
+    const char* const kWhatIsNeeded = " (localedef needs the character maps of package locales)";
+#endif
+    ASSERT_FALSE(locale.unavailable())
+        << "no locale with a decimal comma: " << *locale.unavailable() << kWhatIsNeeded;
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale in use writes a decimal comma";
     EXPECT_EQ(parseCount("1.5"), 1.5);
     EXPECT_EQ(parseCount("1,5"), 1);

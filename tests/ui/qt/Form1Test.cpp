@@ -83,7 +83,9 @@ void Form1Test::windowProperties() {
     QVERIFY(showActive(main.window));
 
     QCOMPARE(main.window.windowTitle(), QStringLiteral("Quorvane V2.0 "));
-    QVERIFY(!main.window.windowIcon().isNull());
+    QVERIFY2(!main.window.windowIcon().isNull(),
+             "no window icon: Qt draws it with its SVG plugins (package libqt6svg6 on Debian 12, "
+             "qt6-svg-plugins from Debian 13 on)");
     const Qt::WindowFlags flags = main.window.windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

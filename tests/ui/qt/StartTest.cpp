@@ -60,6 +60,8 @@ void StartTest::initTestCase() {
     // The program as it runs where Qt has no Wayland plugin: a copy beside a
     // qt.conf whose plugin folder holds every plugin but the Wayland ones.
     const QString kPluginFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    QVERIFY2(QFile::exists(kPluginFolder + QStringLiteral("/platforms/libqwayland-generic.so")),
+             "Qt's Wayland plugin (package qt6-wayland) is needed");
     const QString folder = work_.filePath(QStringLiteral("without-wayland"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/platforms")));
     for (const QString& kind : QDir(kPluginFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -77,11 +79,14 @@ void StartTest::initTestCase() {
     QVERIFY(QFile::copy(kProgram, programWithoutWayland_));
 
     // Xvfb picks a free display itself and writes its number once it serves.
+    // Without -noreset it starts anew whenever its last client leaves, and
+    // refuses the clients that come meanwhile: a program starting just as an
+    // xprop of the test ends would find no display.
     xServer_ = std::make_unique<QProcess>();
     xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                              QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+                                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY2(xServer_->waitForStarted(10000), "Xvfb (package xvfb) is needed");
     QVERIFY(QTest::qWaitFor([this] { return xServer_->canReadLine(); }, 20000));
     display_ = QLatin1Char(':') + QString::fromLatin1(xServer_->readLine().trimmed());

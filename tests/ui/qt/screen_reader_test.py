@@ -41,7 +41,9 @@ def start_x_server():
         fail("Xvfb is needed (Debian package xvfb)")
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        # -noreset: not started anew, refusing clients, when the last one leaves.
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as display_file:
@@ -68,15 +70,23 @@ def fresh(node):
     return node
 
 
+def has_role(node, role):
+    # By the role's number, as a screen reader tells roles apart. The role's
+    # name is not the program's to give: the bus library makes it from the
+    # number, and its names change (at-spi2-core 2.56 calls the push button
+    # "button").
+    return node.getRole() == getattr(pyatspi, "ROLE_" + role)
+
+
 def descendants(node, role):
     for child in fresh(node):
         if child is None:
             continue
-        if child.getRoleName() == role:
+        if has_role(child, role):
             yield child
         # A list's entries belong to its popup; a screen reader reads them
         # only when it opens.
-        if child.getRoleName() != "list":
+        if not has_role(child, "LIST"):
             yield from descendants(child, role)
 
 
@@ -116,9 +126,9 @@ def by_name(nodes):
 
 
 def check_rows(window, slots, items):
-    lists = by_name(descendants(window, "combo box"))
-    fields = by_name(descendants(window, "text"))
-    labels = by_name(descendants(window, "label"))
+    lists = by_name(descendants(window, "COMBO_BOX"))
+    fields = by_name(descendants(window, "TEXT"))
+    labels = by_name(descendants(window, "LABEL"))
     for slot in slots:
         caption = "Item %d" % slot
         if caption not in lists:
@@ -150,7 +160,7 @@ def check_health(window):
 
 
 def press(window, caption):
-    buttons = by_name(descendants(window, "push button"))
+    buttons = by_name(descendants(window, "PUSH_BUTTON"))
     if caption not in buttons:
         fail("%s: no button %r" % (window.name, caption))
     action = buttons[caption].queryAction()
@@ -203,12 +213,12 @@ def main():
                     if application is None:
                         continue
                     for child in fresh(application):
-                        if child is not None and child.getRoleName() == role and child.name == caption:
+                        if child is not None and has_role(child, role) and child.name == caption:
                             return child
                 return None
             return wait_for("window %r on the accessibility bus" % caption, find)
 
-        main_window = window("filler", "Quorvane V2.0 ")
+        main_window = window("FILLER", "Quorvane V2.0 ")
         lists, fields = check_rows(main_window, range(1, 9), INVENTORY)
         slider = check_health(main_window)
         print("main window, row 2:")
@@ -218,12 +228,12 @@ def main():
         check_open_list_is_expanded(main_window, "Item 2")
 
         press(main_window, "Items in chest")
-        chest = window("dialog", "Quorvane V2.0 (Chest)")
+        chest = window("DIALOG", "Quorvane V2.0 (Chest)")
         for turn, first_slot in enumerate(PAGES):
             if turn > 0:
                 press(chest, "Next" if first_slot > PAGES[turn - 1] else "Previous")
                 first = "Item %d" % first_slot
-                heard_lists = lambda: sorted(by_name(descendants(chest, "combo box")))
+                heard_lists = lambda: sorted(by_name(descendants(chest, "COMBO_BOX")))
                 wait_for("list named %r after the page turn" % first,
                          lambda: first if first in heard_lists() else None,
                          lambda: "; lists heard: %r" % heard_lists())
