@@ -150,7 +150,7 @@ def check_rows(window, slots, items):
 
 
 def check_health(window):
-    sliders = list(descendants(window, "slider"))
+    sliders = list(descendants(window, "SLIDER"))
     if [slider.name for slider in sliders] != ["Health"]:
         fail("%s: sliders heard %r, not one named 'Health'" % (window.name, [slider.name for slider in sliders]))
     value = sliders[0].queryValue().currentValue
@@ -171,7 +171,7 @@ def press(window, caption):
 def check_open_list_is_expanded(window, caption):
     """Opens the list by its action, as a screen reader's user does, and closes it again: it is told
     as expandable throughout, and as expanded exactly while it is open."""
-    item_list = by_name(descendants(window, "combo box"))[caption]
+    item_list = by_name(descendants(window, "COMBO_BOX"))[caption]
     action = item_list.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
 
