@@ -257,7 +257,9 @@ void StartTest::onAWaylandDisplay() {
     program.start(kProgram, {});
     QVERIFY(program.waitForStarted(10000));
     QByteArray requests;
-    const QRegularExpression setAppId(QStringLiteral(R"re(xdg_toplevel@\d+\.set_app_id\("([^"]*)"\))re"));
+    // Debian 12's libwayland writes an object as xdg_toplevel@15, Debian 13's
+    // as xdg_toplevel#15.
+    const QRegularExpression setAppId(QStringLiteral(R"re(xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\))re"));
     QRegularExpressionMatch appId;
     const bool told = QTest::qWaitFor(
         [&] {
