@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "DescribedControls.h"
 #include "DialogFont.h"
 #include "ItemCatalogue.h"
-#include "ItemList.h"  // the lists' style and height, not their code
+#include "ItemList.h"  // the lists' style, height and fitting, not their filling or drawing
 #include "Resources.h"
 #include "SaveFileLayout.h"
 #include "WindowDescription.h"
@@ -96,57 +97,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-const wchar_t* classOf(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Frame:
-        case ControlKind::PushButton:
-            return WC_BUTTONW;
-        case ControlKind::Label:
-            return WC_STATICW;
-        case ControlKind::ItemList:
-            return WC_COMBOBOXW;
-        case ControlKind::CountField:
-            return WC_EDITW;
-        case ControlKind::Slider:
-            return TRACKBAR_CLASSW;
-    }
-    return WC_STATICW;
-}
-
-DWORD styleOf(ControlKind kind) {
-    constexpr DWORD focusable = WS_TABSTOP | WS_GROUP;
-    switch (kind) {
-        case ControlKind::Frame:
-            return BS_GROUPBOX;
-        case ControlKind::Label:
-            return SS_LEFT | SS_NOPREFIX;
-        case ControlKind::PushButton:
-            return BS_PUSHBUTTON | focusable;
-        case ControlKind::ItemList:
-            return kItemListStyle | focusable;
-        case ControlKind::CountField:
-            return ES_AUTOHSCROLL | focusable;
-        case ControlKind::Slider:
-            return TBS_HORZ | TBS_NOTICKS | focusable;
-    }
-    return 0;
-}
-
-// The selection field is as high as the control's box, the open list's
-// entries a line of text. The field's frame, the same for every list, is
-// measured on the first.
-void fitList(HWND list, int fieldHeight, int lineHeight, int& frame) {
-    SendMessageW(list, CB_SETITEMHEIGHT, 0, lineHeight);
-    if (frame < 0) {
-        SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), lineHeight);
-        RECT box{};
-        GetWindowRect(list, &box);
-        frame = static_cast<int>(box.bottom - box.top) - lineHeight;
-    }
-    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - frame);
-    SendMessageW(list, CB_SETMINVISIBLE, kItemListOpenEntries, 0);
-}
-
 HWND createControl(HWND window, const Description& description, std::size_t k, const ItemNameTable& names,
                    int& listFrame) {
     const ControlDescription& control = description.controls[k];
@@ -182,7 +132,7 @@ HWND createControl(HWND window, const Description& description, std::size_t k, c
         for (int code = 0; code < kCatalogueSize; ++code)
             SendMessageW(created, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(names[code]).c_str()));
         SendMessageW(created, CB_SETCURSEL, kEmptyItem, 0);
-        fitList(created, pixels(place.height), lineHeight, listFrame);
+        listFrame = fitItemList(created, pixels(place.height), lineHeight, listFrame);
     }
     return created;
 }
@@ -233,19 +183,10 @@ HWND createSameControls(void (*onPaint)()) {
         SendMessageW(window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 
-    // Windows' Tab order is the order of creation, and a control created
-    // later lies below those before it: the controls that take the focus
-    // first, in Tab order, then frames and labels from the last to the
-    // first, so that each lies above those the table lists before it.
-    std::vector<std::size_t> order;
-    for (const ControlDescription* control : description.tabOrder())
-        order.push_back(static_cast<std::size_t>(control - description.controls.data()));
-    for (std::size_t k = description.controls.size(); k-- > 0;)
-        if (!description.controls[k].takesFocus()) order.push_back(k);
     ItemNameTable names;
     ItemList(names);
     int listFrame = -1;
-    for (std::size_t k : order) {
+    for (std::size_t k : creationOrder(description)) {
         const HWND control = createControl(window, description, k, names, listFrame);
         if (description.controls[k].tabIndex == 0) state.firstFocus = control;
     }

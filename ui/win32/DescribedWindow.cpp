@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "DescribedControls.h"
 #include "ItemList.h"
 #include "WideText.h"
 
@@ -17,45 +18,6 @@ constexpr int kFirstControlId = 100;
 constexpr int kSliderPageStep = 10;
 // The border around an open list's entries, top and bottom together.
 constexpr int kOpenListBorder = 2;
-
-const wchar_t* classOf(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Frame:
-        case ControlKind::PushButton:
-            return WC_BUTTONW;
-        case ControlKind::Label:
-            return WC_STATICW;
-        case ControlKind::ItemList:
-            return WC_COMBOBOXW;
-        case ControlKind::CountField:
-            return WC_EDITW;
-        case ControlKind::Slider:
-            return TRACKBAR_CLASSW;
-    }
-    return WC_STATICW;
-}
-
-// Each control that takes the focus is a group of its own, so that the
-// arrow keys never move the focus as they do between a dialog's radio
-// buttons; captions have no mnemonics.
-DWORD styleOf(ControlKind kind) {
-    constexpr DWORD focusable = WS_TABSTOP | WS_GROUP;
-    switch (kind) {
-        case ControlKind::Frame:
-            return BS_GROUPBOX;
-        case ControlKind::Label:
-            return SS_LEFT | SS_NOPREFIX;
-        case ControlKind::PushButton:
-            return BS_PUSHBUTTON | focusable;
-        case ControlKind::ItemList:
-            return kItemListStyle | focusable;
-        case ControlKind::CountField:
-            return ES_AUTOHSCROLL | focusable;
-        case ControlKind::Slider:
-            return TBS_HORZ | TBS_NOTICKS | focusable;
-    }
-    return 0;
-}
 
 RECT centred(const RECT& box, const RECT& area, const RECT& bounds) {
     const LONG width = box.right - box.left;
@@ -124,39 +86,9 @@ void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
     fitToFont();
 }
 
-// The Tab key follows the order in which the controls were created, so the
-// controls that take the focus come first, in Tab order. Each later control
-// lies below the ones before it. Labels follow in the table's order
-// reversed, so that a label listed later lies above those listed before it,
-// and the frames come last: a frame inside another lies above it, and of
-// two frames side by side the one listed first lies above, so that its
-// bottom edge shows where the next one overlaps it.
 void DescribedWindow::createControls() {
     controls_.assign(description_.controls.size(), nullptr);
-    std::vector<std::size_t> order;
-    for (const ControlDescription* control : description_.tabOrder())
-        order.push_back(static_cast<std::size_t>(control - description_.controls.data()));
-    std::vector<std::size_t> frames;
-    for (std::size_t k = description_.controls.size(); k-- > 0;) {
-        const ControlDescription& control = description_.controls[k];
-        if (control.takesFocus()) continue;
-        if (control.kind == ControlKind::Frame)
-            frames.push_back(k);
-        else
-            order.push_back(k);
-    }
-    const auto depth = [this](std::size_t k) {
-        int levels = 0;
-        for (const ControlDescription* frame = description_.find(description_.controls[k].container); frame;
-             frame = description_.find(frame->container))
-            ++levels;
-        return levels;
-    };
-    std::stable_sort(frames.begin(), frames.end(), [&](std::size_t a, std::size_t b) {
-        return depth(a) != depth(b) ? depth(a) > depth(b) : a < b;
-    });
-    order.insert(order.end(), frames.begin(), frames.end());
-    for (std::size_t k : order)
+    for (std::size_t k : creationOrder(description_))
         controls_[k] = createControl(description_.controls[k], kFirstControlId + static_cast<int>(k));
 }
 

@@ -83,17 +83,3 @@ void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi) {
     if ((entry.itemState & ODS_FOCUS) && !(entry.itemState & ODS_NOFOCUSRECT))
         DrawFocusRect(entry.hDC, &entry.rcItem);
 }
-
-int fitItemList(HWND list, int fieldHeight, int lineHeight, int frame) {
-    SendMessageW(list, CB_SETITEMHEIGHT, 0, lineHeight);
-    if (frame < 0) {
-        // The field's frame is the control's height less the field's item.
-        SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), lineHeight);
-        RECT box{};
-        GetWindowRect(list, &box);
-        frame = static_cast<int>(box.bottom - box.top) - lineHeight;
-    }
-    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - frame);
-    SendMessageW(list, CB_SETMINVISIBLE, kItemListOpenEntries, 0);
-    return frame;
-}

@@ -43,4 +43,16 @@ void drawListEntry(const DRAWITEMSTRUCT& entry, int item, int dpi);
 // entries are a line of text high. The field's frame, the same for every
 // list of a window at one resolution, is measured when it is not given
 // (frame < 0); returns it.
-int fitItemList(HWND list, int fieldHeight, int lineHeight, int frame = -1);
+inline int fitItemList(HWND list, int fieldHeight, int lineHeight, int frame = -1) {
+    SendMessageW(list, CB_SETITEMHEIGHT, 0, lineHeight);
+    if (frame < 0) {
+        // The field's frame is the control's height less the field's item.
+        SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), lineHeight);
+        RECT box{};
+        GetWindowRect(list, &box);
+        frame = static_cast<int>(box.bottom - box.top) - lineHeight;
+    }
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - frame);
+    SendMessageW(list, CB_SETMINVISIBLE, kItemListOpenEntries, 0);
+    return frame;
+}

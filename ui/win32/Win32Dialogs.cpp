@@ -285,9 +285,9 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
                        FOS_NOCHANGEDIR);
     const auto types = fileTypes(filter);
-    std::vector<COMDLG_FILTERSPEC> specs;
-    for (const auto& [display, pattern] : types) specs.push_back({display.c_str(), pattern.c_str()});
-    if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    std::vector<COMDLG_FILTERSPEC> entries;
+    for (const auto& [display, pattern] : types) entries.push_back({display.c_str(), pattern.c_str()});
+    if (!entries.empty()) dialog->SetFileTypes(static_cast<UINT>(entries.size()), entries.data());
     dialog->SetTitle(toWide(title).c_str());
     if (!initialName.empty()) dialog->SetFileName(toWide(initialName).c_str());
     if (const Released<IShellItem> folder(folderItem(currentFolder())); folder)

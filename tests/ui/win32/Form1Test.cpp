@@ -653,19 +653,7 @@ namespace {
 
 // A descendant of a window with the given text, or none.
 HWND childWithText(HWND window, const std::wstring& text) {
-    struct Search {
-        const std::wstring& text;
-        HWND found = nullptr;
-    } search{text};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(data);
-            if (windowText(child) == search.text) search.found = child;
-            return search.found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return findDescendant(window, [&text](HWND child) { return windowText(child) == text; });
 }
 
 // A key pressed and released, left in the input queue for whichever loop

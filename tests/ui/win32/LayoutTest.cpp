@@ -222,43 +222,7 @@ TEST(Layout, EveryCaptionFitsItsBoxAt96And144And192Dpi) {
 
 namespace {
 
-// What a control draws of itself, pixel by pixel (0x00RRGGBB), on a colour
-// no control draws with.
-struct Printed {
-    int width = 0;
-    int height = 0;
-    std::vector<DWORD> pixels;
-    DWORD at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Printed printed(HWND control, UINT message = WM_PRINTCLIENT) {
-    RECT area{};
-    GetClientRect(control, &area);
-    Printed image{area.right, area.bottom, {}};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = area.right;
-    info.bmiHeader.biHeight = -area.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC context = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(context, bitmap);
-    auto* pixels = static_cast<DWORD*>(bits);
-    const std::size_t count = static_cast<std::size_t>(area.right) * static_cast<std::size_t>(area.bottom);
-    std::fill(pixels, pixels + count, 0x00123456);
-    SendMessageW(control, message, reinterpret_cast<WPARAM>(context), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
-    image.pixels.assign(pixels, pixels + count);
-    SelectObject(context, previous);
-    DeleteDC(context);
-    DeleteObject(bitmap);
-    return image;
-}
-
-// A system colour as the pixels above hold it.
+// A system colour as printed() holds it.
 DWORD pixelOf(int systemColour) {
     const COLORREF colour = GetSysColor(systemColour);
     return static_cast<DWORD>(GetRValue(colour)) << 16 | static_cast<DWORD>(GetGValue(colour)) << 8 |

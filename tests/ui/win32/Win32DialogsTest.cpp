@@ -36,21 +36,11 @@ std::set<int> buttonsOf(HWND dialog) {
 
 // The first control of a class within a dialog, at any depth.
 HWND findChild(HWND dialog, const wchar_t* className) {
-    struct Search {
-        const wchar_t* className;
-        HWND found = nullptr;
-    } search{className};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(data);
-            wchar_t name[64]{};
-            GetClassNameW(child, name, 64);
-            if (std::wstring(name) == search.className) search.found = child;
-            return search.found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return findDescendant(dialog, [className](HWND child) {
+        wchar_t name[64]{};
+        GetClassNameW(child, name, 64);
+        return std::wstring(name) == className;
+    });
 }
 
 std::set<std::wstring> listedFiles(HWND dialog) {

@@ -107,6 +107,22 @@ std::string objectNameOf(const DescribedWindow& window, HWND control) {
 
 std::string focusedName(const DescribedWindow& window) { return objectNameOf(window, GetFocus()); }
 
+HWND findDescendant(HWND window, const std::function<bool(HWND)>& takes) {
+    struct Search {
+        const std::function<bool(HWND)>& takes;
+        HWND found = nullptr;
+    } search{takes};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            if (search.takes(child)) search.found = child;
+            return search.found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 RECT placeInClient(HWND control) {
     RECT box{};
     GetWindowRect(control, &box);
@@ -114,9 +130,10 @@ RECT placeInClient(HWND control) {
     return box;
 }
 
-bool drawsItself(HWND control) {
+Printed printed(HWND control, UINT message) {
     RECT area{};
     GetClientRect(control, &area);
+    Printed image{area.right, area.bottom, {}};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = area.right;
@@ -128,18 +145,22 @@ bool drawsItself(HWND control) {
     const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HDC context = CreateCompatibleDC(nullptr);
     const HGDIOBJ previous = SelectObject(context, bitmap);
-    // A colour no control draws with.
-    constexpr DWORD kUntouched = 0x00123456;
     auto* pixels = static_cast<DWORD*>(bits);
     const std::size_t count = static_cast<std::size_t>(area.right) * static_cast<std::size_t>(area.bottom);
-    std::fill(pixels, pixels + count, kUntouched);
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(context), PRF_CLIENT | PRF_ERASEBKGND);
+    std::fill(pixels, pixels + count, kUnprinted);
+    SendMessageW(control, message, reinterpret_cast<WPARAM>(context), PRF_CLIENT | PRF_ERASEBKGND);
     GdiFlush();
-    const bool drawn = std::any_of(pixels, pixels + count, [](DWORD pixel) { return pixel != kUntouched; });
+    image.pixels.assign(pixels, pixels + count);
     SelectObject(context, previous);
     DeleteDC(context);
     DeleteObject(bitmap);
-    return drawn;
+    return image;
+}
+
+bool drawsItself(HWND control) {
+    const Printed image = printed(control);
+    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                       [](DWORD pixel) { return pixel != kUnprinted; });
 }
 
 OpenList openList(HWND list) {

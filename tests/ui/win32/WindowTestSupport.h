@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ExpectedLayout.h"
 #include "Form1.h"
@@ -38,9 +39,22 @@ std::string objectNameOf(const DescribedWindow& window, HWND control);
 // The object name of the control with the focus.
 std::string focusedName(const DescribedWindow& window);
 
+// What a control draws of itself when asked to (WM_PRINTCLIENT or
+// WM_PRINT), pixel by pixel (0x00RRGGBB), on kUnprinted, a colour no
+// control draws with.
+constexpr DWORD kUnprinted = 0x00123456;
+struct Printed {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+    DWORD at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+Printed printed(HWND control, UINT message = WM_PRINTCLIENT);
 // Whether a control draws anything when asked to draw itself into a
 // bitmap: a control left with drawing off draws nothing.
 bool drawsItself(HWND control);
+// The first descendant of a window, at any depth, that the test takes, or none.
+HWND findDescendant(HWND window, const std::function<bool(HWND)>& takes);
 // A control's place in its window's client area.
 RECT placeInClient(HWND control);
 // What an item list shows when it opens: how many entries at once, and
