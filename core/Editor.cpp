@@ -92,8 +92,9 @@ void Editor::LoadBut_Click() {
 
     // Every read has succeeded; only now does the state change, in the
     // order in which the fields lie in the file.
-    const SaveFields& fields = read.fields;
+    const SaveFields& fields = read.file.fields;
     module_.GameFile = path;
+    gameFileKnown_ = read.file;
     form_.LoadedHealth = fields.health;
     form_.SaveNumber = fields.saveNumber;
     form_.Character = fields.character;
@@ -149,7 +150,7 @@ void Editor::SaveBut_Click() {
         fields.inventoryValue(row) = storeCount(parseCount(form_.rows[row].countText));
     }
 
-    const Status written = writeSaveFile(files_, path, fields);
+    const Status written = writeSaveFile(files_, path, gameFileKnown_, fields);
     if (!written.ok()) showError(Messages::couldNotSave(path, written.reason()));
 }
 

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "EditorState.h"
 #include "FileAccess.h"
+#include "SaveFileIo.h"
 
 class Editor {
 public:
@@ -53,4 +54,8 @@ private:
     FileAccess& files_;
     Module1 module_;
     Form1State form_;
+    // What the editor last knew of the file GameFile names, so that a Save
+    // writes into that file alone and only as long as it holds what was
+    // loaded or last saved.
+    KnownFile gameFileKnown_;
 };

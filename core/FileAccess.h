@@ -11,12 +11,29 @@
 
 #include "Result.h"
 
+// Which file an open handle reaches, as the system numbers it: the volume
+// (the device) and the file's number on it. Two handles with the same
+// numbers reach the same file, whatever names led to it; a link, a rename
+// over the name or a twin in another letter case gives other numbers. Some
+// file systems make the numbers up afresh whenever the system has forgotten
+// the file (FUSE, FAT, network shares): there the same file can come back
+// under new numbers, and the numbers are not to be trusted.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool trusted = false;
+
+    bool sameNumbers(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
+};
+
 class OpenFile {
 public:
     virtual ~OpenFile() = default;
 
     // The length of the file as the open found it, taken from the handle.
     virtual Result<std::uint64_t> length() = 0;
+    // Which file this is, as the open found it.
+    virtual FileIdentity identity() const = 0;
     // Fills the whole buffer from the offset on; a short read is a failure.
     virtual Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
     // Writes every byte at the offset on; a short write is retried, never

@@ -43,8 +43,18 @@ inline std::string mayBePartlyWritten(const std::string& reason) {
 inline constexpr const char* kNameShownAlike =
     "another name in its folder is shown alike but is not valid UTF-8, so nothing was read";
 
+// Why a Save wrote nothing: the file at the path is no longer the save that
+// the editor loaded, or no longer holds what the editor last knew of it.
 inline std::string sizeChanged(std::uint64_t expectedSize) {
-    return "the file is no longer " + std::to_string(expectedSize) + " bytes long, so nothing was written";
+    return "the file is no longer " + std::to_string(expectedSize) +
+           " bytes long, so nothing was written; load the file again";
 }
+inline constexpr const char* kAnotherFile =
+    "another file has taken the place of the one that was loaded, so nothing was written; load the file "
+    "again";
+inline constexpr const char* kNoLongerASave =
+    "the file no longer begins as a save file does, so nothing was written; load the file again";
+inline constexpr const char* kChangedSinceKnown =
+    "the file has changed since it was loaded or last saved, so nothing was written; load the file again";
 
 }  // namespace Messages

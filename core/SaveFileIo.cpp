@@ -38,13 +38,14 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
     std::array<std::uint8_t, 4> signature{};
     if (auto status = file.readAt(kSignatureOffset, signature); !status.ok()) return failed(status.reason());
     read.signature = decodeSignature(signature);
+    read.file.identity = file.identity();
     if (*read.signature != kSignature) {
         file.close();
         read.outcome = ReadOutcome::NotASaveGame;
         return read;
     }
 
-    SaveFields& fields = read.fields;
+    SaveFields& fields = read.file.fields;
     for (auto [offset, into] :
          {std::pair{kHealthOffset, &fields.health}, std::pair{kSaveNumberOffset, &fields.saveNumber},
           std::pair{kCharacterOffset, &fields.character}}) {
@@ -88,24 +89,43 @@ bool putBack(OpenFile& file, const SaveFields& before) {
     return health && pairs && file.flush().ok();
 }
 
-}  // namespace
-
-Status writeSaveFile(FileAccess& files, const std::string& path, const SaveFields& fields) {
-    auto opened = files.openForWriting(path);
-    if (!opened.ok()) return Failure{opened.reason()};
-    OpenFile& file = *opened.value();
-
+// Reads what a save is about to overwrite, with the bytes that tell whether
+// the file is still the known save; fails with the reason when it is not.
+Status readBeforeWriting(OpenFile& file, const KnownFile& known, SaveFields& before) {
+    if (known.identity.trusted && !file.identity().sameNumbers(known.identity))
+        return Failure{Messages::kAnotherFile};
     const auto length = file.length();
     if (!length.ok()) return Failure{length.reason()};
     if (!hasSaveFileLength(length.value())) return Failure{Messages::sizeChanged(kFileSize)};
 
-    // The bytes this save is about to write, as they are now; nothing is
-    // written before they are all read.
-    SaveFields before;
-    before.character = fields.character;
-    if (auto status = readByte(file, kHealthOffset, before.health); !status.ok()) return status;
+    std::array<std::uint8_t, 4> signature{};
+    if (auto status = file.readAt(kSignatureOffset, signature); !status.ok()) return status;
+    if (decodeSignature(signature) != kSignature) return Failure{Messages::kNoLongerASave};
+
+    for (auto [offset, into] :
+         {std::pair{kHealthOffset, &before.health}, std::pair{kCharacterOffset, &before.character}}) {
+        if (auto status = readByte(file, offset, *into); !status.ok()) return status;
+    }
+    // Another character's save has other pairs in use.
+    if (before.character != known.fields.character) return Failure{Messages::kChangedSinceKnown};
     const auto pairs = std::span(before.pairs).first(pairsLength(before.character));
     if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return status;
+    if (before.health != known.fields.health ||
+        !std::ranges::equal(pairs, std::span(known.fields.pairs).first(pairs.size())))
+        return Failure{Messages::kChangedSinceKnown};
+    return {};
+}
+
+}  // namespace
+
+Status writeSaveFile(FileAccess& files, const std::string& path, KnownFile& known, const SaveFields& fields) {
+    auto opened = files.openForWriting(path);
+    if (!opened.ok()) return Failure{opened.reason()};
+    OpenFile& file = *opened.value();
+
+    // Nothing is written before all of this is read and found as known.
+    SaveFields before;
+    if (auto status = readBeforeWriting(file, known, before); !status.ok()) return status;
 
     if (auto status = writeFields(file, fields); !status.ok()) {
         if (putBack(file, before)) return status;
@@ -115,5 +135,8 @@ Status writeSaveFile(FileAccess& files, const std::string& path, const SaveField
     // file whose state the system did not confirm.
     if (auto status = file.close(); !status.ok())
         return Failure{Messages::mayBePartlyWritten(status.reason())};
+    known.fields.health = fields.health;
+    std::ranges::copy(std::span(fields.pairs).first(pairsLength(known.fields.character)),
+                      known.fields.pairs.begin());
     return {};
 }

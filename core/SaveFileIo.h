@@ -1,8 +1,9 @@
 // Reading the fields of a save file and patching them back in place. A load
 // reads only the fields the editor uses, a save writes only the fields the
 // editor edits: the health byte in one call, and the adjacent chest and
-// inventory pairs in use in another. Just before writing, a save reads the
-// same bytes back, so that a write that fails halfway can put them back.
+// inventory pairs in use in another. Just before writing, a save makes sure
+// that the file is still the one the editor knows, and reads back the bytes
+// it is about to write, so that a write that fails halfway can put them back.
 #pragma once
 
 #include <array>
@@ -37,13 +38,21 @@ private:
     std::uint8_t at(std::uint64_t offset) const { return pairs[offset - SaveFileLayout::kPairsOffset]; }
 };
 
+// What the editor last knew of the file it loaded: which file it is, and its
+// fields as the load read them, with the health and the pairs in use as the
+// last save wrote them since.
+struct KnownFile {
+    FileIdentity identity;
+    SaveFields fields;
+};
+
 enum class ReadOutcome { Accepted, NotASaveGame, Failed };
 
 struct SaveFileRead {
     ReadOutcome outcome = ReadOutcome::Failed;
     // The first four bytes as a value, once they were read.
     std::optional<std::uint32_t> signature;
-    SaveFields fields;
+    KnownFile file;
     std::string reason;  // why a read failed
 };
 
@@ -51,10 +60,13 @@ struct SaveFileRead {
 // signature; an accepted file has all its fields read before this returns.
 SaveFileRead readSaveFile(FileAccess& files, const std::string& path);
 
-// Writes the health byte and the pairs in use into the existing file, which
-// must still be a save file's length; never creates, extends or cuts it.
-// When a write or the flush fails, the bytes read before are written back
-// and flushed, and the failure is the first one's reason; if that too fails,
-// or the close fails once all is written, the reason says that the file may
-// be partly written.
-Status writeSaveFile(FileAccess& files, const std::string& path, const SaveFields& fields);
+// Writes the health byte and the pairs in use into the existing file; never
+// creates, extends or cuts it. Writes nothing unless the file is still the
+// known one: the same file by its numbers where the system keeps them, a save
+// file's length and signature, the same character, and the health and pairs
+// in use as known. When a write or the flush fails, the bytes read before are
+// written back and flushed, and the failure is the first one's reason; if that
+// too fails, or the close fails once all is written, the reason says that the
+// file may be partly written. The fields to write are for the known file's
+// character; once they are all written, they are what is known of the file.
+Status writeSaveFile(FileAccess& files, const std::string& path, KnownFile& known, const SaveFields& fields);

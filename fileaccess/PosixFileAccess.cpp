@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -12,10 +13,34 @@ Failure systemFailure(int error) { return Failure{std::generic_category().messag
 
 Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
 
+// File systems whose numbers for a file last only while the system holds the
+// file in its memory: FUSE hands out node numbers of its own (fusefat gave a
+// save on a FAT image the number 2 at every open, and 3 once the kernel had
+// dropped its caches), the kernel's FAT and exFAT drivers number files as
+// they come into memory, an SMB share mounted without the server's numbers
+// gets the client's, and an overlay whose layers lie on different file
+// systems may give a file the upper layer's number once it is written.
+bool numbersLastWhileFilesAreKnown(const struct statfs& info) {
+    constexpr std::uint32_t kFuse = 0x65735546, kFat = 0x4d44, kExfat = 0x2011bab0, kSmb = 0x517b,
+                            kCifs = 0xff534d42, kSmb2 = 0xfe534d42, kOverlay = 0x794c7630;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+        case kFuse:
+        case kFat:
+        case kExfat:
+        case kSmb:
+        case kCifs:
+        case kSmb2:
+        case kOverlay:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class PosixOpenFile : public OpenFile {
 public:
-    PosixOpenFile(const SystemCalls& calls, int fd, std::uint64_t length)
-        : calls_(calls), fd_(fd), length_(length) {}
+    PosixOpenFile(const SystemCalls& calls, int fd, std::uint64_t length, FileIdentity identity)
+        : calls_(calls), fd_(fd), length_(length), identity_(identity) {}
     ~PosixOpenFile() override {
         if (fd_ >= 0) calls_.close(fd_);
     }
@@ -26,6 +51,8 @@ public:
         if (fd_ < 0) return closedFailure();
         return length_;
     }
+
+    FileIdentity identity() const override { return identity_; }
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         if (fd_ < 0) return closedFailure();
@@ -79,9 +106,22 @@ private:
     const SystemCalls& calls_;
     int fd_;
     std::uint64_t length_;  // as the open found it
+    FileIdentity identity_;
 };
 
 }  // namespace
+
+FileIdentity PosixFileAccess::identityOf(int fd, const struct stat& info) const {
+    FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    // Where the file system cannot be told, its numbers are not relied on.
+    struct statfs system {};
+    int status = 0;
+    do {
+        status = calls_.fstatfs(fd, &system);
+    } while (status != 0 && errno == EINTR);
+    identity.trusted = status == 0 && !numbersLastWhileFilesAreKnown(system);
+    return identity;
+}
 
 Result<std::uint64_t> PosixFileAccess::lengthOf(const std::string& path) {
     struct stat info {};
@@ -140,8 +180,8 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
         calls_.close(fd);
         return systemFailure(EACCES);
     }
-    return std::unique_ptr<OpenFile>(
-        std::make_unique<PosixOpenFile>(calls_, fd, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<OpenFile>(std::make_unique<PosixOpenFile>(
+        calls_, fd, static_cast<std::uint64_t>(info.st_size), identityOf(fd, info)));
 }
 
 FileAccess& systemFileAccess() {

@@ -14,6 +14,7 @@ public:
 
 private:
     Result<std::unique_ptr<OpenFile>> openRegular(const std::string& path, int accessFlags);
+    FileIdentity identityOf(int fd, const struct stat& info) const;
 
     const SystemCalls& calls_;
 };

@@ -10,6 +10,6 @@ int openFile(const char* path, int flags) { return ::open(path, flags); }
 }  // namespace
 
 const SystemCalls& realSystemCalls() {
-    static const SystemCalls calls{openFile, ::fstat, ::stat, ::pread, ::pwrite, ::fsync, ::close};
+    static const SystemCalls calls{openFile, ::fstat, ::stat, ::pread, ::pwrite, ::fsync, ::close, ::fstatfs};
     return calls;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 struct SystemCalls {
@@ -13,6 +14,7 @@ struct SystemCalls {
     ssize_t (*pwrite)(int fd, const void* buffer, size_t count, off_t offset);
     int (*fsync)(int fd);
     int (*close)(int fd);
+    int (*fstatfs)(int fd, struct statfs* info);
 };
 
 const SystemCalls& realSystemCalls();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "SystemFileAccess.h"
 #include "WindowsPaths.h"
@@ -65,7 +66,8 @@ Result<std::wstring> pathForSystem(const std::string& utf8) {
     return systemPath(std::move(wide.value()));
 }
 
-std::uint64_t fileSize(DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; }
+// A 64-bit value that the system hands out in two halves.
+std::uint64_t combined(DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; }
 
 OVERLAPPED at(std::uint64_t offset) {
     OVERLAPPED position{};
@@ -81,9 +83,27 @@ DWORD transferSize(std::size_t remaining) {
     return static_cast<DWORD>(std::min(remaining, kLargestTransfer));
 }
 
+// Which file a handle reaches. NTFS keeps a file's number for the file's
+// life; FAT derives it from where the name lies in its folder, which a
+// rename can move, other file systems may not number files at all, and a
+// share's numbers are whatever its server makes of them. Wine answers NTFS
+// for the Unix file systems it sees in full, and not at all for a FUSE one,
+// whose numbers change whenever the kernel forgets the file.
+FileIdentity identityOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
+    FileIdentity identity{info.dwVolumeSerialNumber, combined(info.nFileIndexHigh, info.nFileIndexLow)};
+    wchar_t system[MAX_PATH + 1] = {};
+    FILE_REMOTE_PROTOCOL_INFO remote{};
+    identity.trusted =
+        GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1) &&
+        std::wstring_view(system) == L"NTFS" &&
+        !GetFileInformationByHandleEx(handle, FileRemoteProtocolInfo, &remote, sizeof remote);
+    return identity;
+}
+
 class WindowsOpenFile : public OpenFile {
 public:
-    WindowsOpenFile(HANDLE handle, std::uint64_t length) : handle_(handle), length_(length) {}
+    WindowsOpenFile(HANDLE handle, std::uint64_t length, FileIdentity identity)
+        : handle_(handle), length_(length), identity_(identity) {}
     ~WindowsOpenFile() override {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
@@ -94,6 +114,8 @@ public:
         if (handle_ == INVALID_HANDLE_VALUE) return closedFailure();
         return length_;
     }
+
+    FileIdentity identity() const override { return identity_; }
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         if (handle_ == INVALID_HANDLE_VALUE) return closedFailure();
@@ -144,6 +166,7 @@ private:
 
     HANDLE handle_;
     std::uint64_t length_;  // as the open found it
+    FileIdentity identity_;
 };
 
 struct HandleCloser {
@@ -162,7 +185,7 @@ public:
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (!GetFileAttributesExW(wide.value().c_str(), GetFileExInfoStandard, &data)) return lastFailure();
         if (data.dwFileAttributes & kNotRegular) return notRegularFailure();
-        return fileSize(data.nFileSizeHigh, data.nFileSizeLow);
+        return combined(data.nFileSizeHigh, data.nFileSizeLow);
     }
 
     // Reading lets other programs read the file at the same time, but not
@@ -207,8 +230,9 @@ private:
         // run by root does not, so the mark is honoured here as well.
         if ((access & GENERIC_WRITE) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
             return systemFailure(ERROR_ACCESS_DENIED);
+        const FileIdentity identity = identityOf(handle, info);
         return std::unique_ptr<OpenFile>(std::make_unique<WindowsOpenFile>(
-            owned.release(), fileSize(info.nFileSizeHigh, info.nFileSizeLow)));
+            owned.release(), combined(info.nFileSizeHigh, info.nFileSizeLow), identity));
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "CatalogueTable.h"
@@ -391,9 +392,9 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
          "Is a directory"},
 #endif
         {"the file shrank", [](const std::string& p) { std::filesystem::resize_file(p, 2000); },
-         "the file is no longer 2690 bytes long, so nothing was written"},
+         "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
         {"the file grew", [](const std::string& p) { std::filesystem::resize_file(p, 4000); },
-         "the file is no longer 2690 bytes long, so nothing was written"},
+         "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,6 +413,110 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
             EXPECT_TRUE(sameBytes(readBytes(path), before));
         }
     }
+}
+
+// While the Save question shows, another program puts something else at the
+// path, or writes into the file. OK then writes nothing and says why, and
+// every file stays as that program left it.
+TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
+    namespace fs = std::filesystem;
+    const std::string anotherFile =
+        "another file has taken the place of the one that was loaded, so nothing was written; load the file "
+        "again";
+    const std::string changed =
+        "the file has changed since it was loaded or last saved, so nothing was written; load the file again";
+    const auto newerProgress = [] {
+        Bytes save = jillSave();
+        save[kHealthOffset] = 92;
+        setInventorySlot(save, 0, 5, 93);
+        return save;
+    };
+    const auto withoutSignature = [] {
+        Bytes bytes = jillSave();
+        bytes[0] = 0;
+        return bytes;
+    };
+    const struct Case {
+        const char* name;
+        // Changes what lies at the loaded path; returns the new bytes there.
+        std::function<Bytes(const std::string& path, const std::string& neighbour)> swap;
+        std::string reason;
+    } cases[] = {
+#ifndef _WIN32
+        {"a link to the neighbouring save",
+         [](const std::string& path, const std::string& neighbour) {
+             fs::remove(path);
+             fs::create_symlink(neighbour, path);
+             return readBytes(neighbour);
+         },
+         anotherFile},
+#endif
+        {"a file of the same length without the signature, renamed over it",
+         [&](const std::string& path, const std::string&) {
+             writeBytes(path + ".new", withoutSignature());
+             fs::rename(path + ".new", path);
+             return withoutSignature();
+         },
+         anotherFile},
+        {"another character's save, renamed over it",
+         [](const std::string& path, const std::string&) {
+             writeBytes(path + ".new", chrisSave());
+             fs::rename(path + ".new", path);
+             return chrisSave();
+         },
+         anotherFile},
+        {"another character's save, copied over it in place",
+         [](const std::string& path, const std::string&) {
+             writeBytes(path, chrisSave());
+             return chrisSave();
+         },
+         changed},
+        {"the game's newer progress, written in place",
+         [&](const std::string& path, const std::string&) {
+             writeBytes(path, newerProgress());
+             return newerProgress();
+         },
+         changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string neighbour = dir.file("Savedat2.dat");
+        writeBytes(neighbour, makeSave(1, 60));
+        const std::string path = load(jillSave(), "Savedat1.dat");
+        editor.MaxBut_Click();
+        Bytes left;
+        dialogs.whileNextMessageShows = [&] { left = c.swap(path, neighbour); };
+        dialogs.messages.clear();
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u) << "OK writes nothing without saying so";
+        EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + c.reason);
+        EXPECT_TRUE(sameBytes(readBytes(path), left))
+            << "the file at the path is as the other program left it";
+        EXPECT_TRUE(sameBytes(readBytes(neighbour), makeSave(1, 60))) << "the neighbour is untouched";
+        fs::remove(path);
+    }
+}
+
+// The bytes a save checks are those the last save wrote: saving again and
+// again works, while a save the file no longer matches is refused.
+TEST_F(EditorFixture, SavingAgainChecksWhatTheLastSaveWrote) {
+    const std::string path = load(jillSave());
+    editor.setHealthValue(10);
+    save();
+    editor.MaxBut_Click();
+    save();
+    editor.UndoBut_Click();
+    save();
+    EXPECT_EQ(dialogs.messages.size(), 3u) << "three saves, each told nothing more";
+    EXPECT_TRUE(sameBytes(readBytes(path), jillSave())) << "Undo's save puts back what was loaded";
+
+    writeBytes(path, jillSave());  // the same bytes, written anew by another program
+    editor.setHealthValue(11);
+    save();
+    EXPECT_EQ(dialogs.messages.size(), 4u) << "bytes as known are the file as known";
+    Bytes expected = jillSave();
+    expected[kHealthOffset] = 11;
+    EXPECT_TRUE(sameBytes(readBytes(path), expected));
 }
 
 TEST_F(EditorFixture, MaximizeRaisesHealthAndEveryCountThatTakesOne) {

@@ -8,8 +8,8 @@ Failure missing() { return Failure{"No such file or directory"}; }
 
 class MemoryOpenFile : public OpenFile {
 public:
-    MemoryOpenFile(Bytes& bytes, bool writable, int& openFiles)
-        : bytes_(bytes), writable_(writable), openFiles_(openFiles) {
+    MemoryOpenFile(Bytes& bytes, FileIdentity identity, bool writable, int& openFiles)
+        : bytes_(bytes), identity_(identity), writable_(writable), openFiles_(openFiles) {
         ++openFiles_;
     }
     ~MemoryOpenFile() override {
@@ -22,6 +22,8 @@ public:
         if (!open_) return closed();
         return static_cast<std::uint64_t>(bytes_.size());
     }
+
+    FileIdentity identity() const override { return identity_; }
 
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         if (!open_) return closed();
@@ -55,6 +57,7 @@ private:
     static Failure closed() { return Failure{"the file is already closed"}; }
 
     Bytes& bytes_;
+    FileIdentity identity_;
     bool writable_;
     int& openFiles_;
     bool open_ = true;
@@ -79,5 +82,8 @@ Result<std::unique_ptr<OpenFile>> MemoryFileAccess::openForWriting(const std::st
 Result<std::unique_ptr<OpenFile>> MemoryFileAccess::open(const std::string& path, bool writable) {
     const auto found = files.find(path);
     if (found == files.end()) return missing();
-    return std::unique_ptr<OpenFile>(std::make_unique<MemoryOpenFile>(found->second, writable, openFiles));
+    const auto number = numbers.find(path);
+    const FileIdentity identity{1, number == numbers.end() ? 0 : number->second, numbersTrusted};
+    return std::unique_ptr<OpenFile>(
+        std::make_unique<MemoryOpenFile>(found->second, identity, writable, openFiles));
 }

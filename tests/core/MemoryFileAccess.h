@@ -13,6 +13,11 @@
 class MemoryFileAccess : public FileAccess {
 public:
     std::map<std::string, Bytes> files;
+    // The number of the file at a path (0 unless given): another number
+    // stands for another file put in its place. Whether the numbers are to
+    // be trusted is up to the test.
+    std::map<std::string, std::uint64_t> numbers;
+    bool numbersTrusted = true;
 
     Result<std::uint64_t> lengthOf(const std::string& path) override;
     Result<std::unique_ptr<OpenFile>> openForReading(const std::string& path) override;

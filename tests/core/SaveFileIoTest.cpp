@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Editor.h"
+#include "MemoryFileAccess.h"
 #include "SaveFileIo.h"
 #include "SystemFileAccess.h"
 #include "TestSupport.h"
@@ -47,8 +48,9 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
         EXPECT_EQ(n.lengthOf, 0) << "the length is taken from the open file";
         EXPECT_EQ(n.opens, 1);
         EXPECT_EQ(n.lengths, 1);
-        EXPECT_EQ(n.readRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}))
-            << "a save reads back only the bytes it writes, to put them back if a write fails";
+        EXPECT_EQ(n.readRanges, (std::vector<Range>{{0, 4}, {542, 1}, {555, 1}, {708, c.pairsLength}}))
+            << "a save reads back the bytes it writes, to check them and to put them back if a write "
+               "fails, and the signature and character that tell the file is still the save loaded";
         EXPECT_EQ(n.writeRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}));
         EXPECT_EQ(n.flushes, 1);
         EXPECT_EQ(n.closes, 1);
@@ -66,4 +68,54 @@ TEST(SaveFileIo, RejectedSignatureClosesTheFileAndReadsNoField) {
     EXPECT_EQ(read.signature, 0u);
     EXPECT_EQ(files.counts.reads, 1);
     EXPECT_EQ(files.counts.closes, 1);
+}
+
+// Where the file system makes a file's numbers up afresh, the same file can
+// come back under new ones: the save goes ahead, and only the signature and
+// the bytes as known tell whether the file is still the one loaded.
+TEST(SaveFileIo, NumbersThatCannotBeTrustedLeaveTheSignatureAndTheBytesToDecide) {
+    const std::string path = "E:/SAVEDAT0.DAT";
+    for (bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "numbers kept by the system" : "numbers made up afresh");
+        MemoryFileAccess files;
+        files.numbersTrusted = trusted;
+        files.files[path] = makeSave(1, 50);
+        ScriptedDialogs dialogs;
+        Editor editor(dialogs, files);
+        editor.Form_Load();
+        dialogs.choose(path);
+        editor.LoadBut_Click();
+
+        files.numbers[path] = 7;
+        editor.setHealthValue(60);
+        dialogs.messageAnswers.push_back(kAnswerOk);
+        editor.SaveBut_Click();
+        Bytes expected = makeSave(1, 50);
+        if (trusted) {
+            ASSERT_EQ(dialogs.messages.size(), 2u);
+            EXPECT_EQ(dialogs.messages[1].text,
+                      "Could not save " + path +
+                          ": another file has taken the place of the one that was loaded, so nothing was "
+                          "written; load the file again");
+            EXPECT_TRUE(sameBytes(files.files[path], expected));
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
+        expected[kHealthOffset] = 60;
+        EXPECT_TRUE(sameBytes(files.files[path], expected)) << "the very file is saved";
+
+        Bytes notASave = expected;
+        notASave[3] = 2;
+        files.files[path] = notASave;
+        files.numbers[path] = 8;
+        dialogs.messageAnswers.push_back(kAnswerOk);
+        editor.SaveBut_Click();
+        ASSERT_EQ(dialogs.messages.size(), 3u);
+        EXPECT_EQ(
+            dialogs.messages[2].text,
+            "Could not save " + path +
+                ": the file no longer begins as a save file does, so nothing was written; load the file "
+                "again");
+        EXPECT_TRUE(sameBytes(files.files[path], notASave));
+    }
 }

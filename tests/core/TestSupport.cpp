@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 using namespace SaveFileLayout;
 
@@ -162,6 +163,7 @@ void PrintTo(const Form1State& form, std::ostream* out) {
 int ScriptedDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
                                  const std::optional<std::string>& title) {
     messages.push_back({text, buttons, title});
+    if (whileNextMessageShows) std::exchange(whileNextMessageShows, nullptr)();
     if (messageAnswers.empty()) return kAnswerOk;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -188,6 +190,7 @@ public:
         ++counts_.lengths;
         return inner_->length();
     }
+    FileIdentity identity() const override { return inner_->identity(); }
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         ++counts_.reads;
         counts_.readRanges.emplace_back(offset, buffer.size());
@@ -271,6 +274,7 @@ public:
         if (access_.failNow(FileStep::Length)) return Failure{FaultyFileAccess::kReason};
         return inner_->length();
     }
+    FileIdentity identity() const override { return inner_->identity(); }
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
         if (access_.failNow(FileStep::Read)) return Failure{FaultyFileAccess::kReason};
         return inner_->readAt(offset, buffer);

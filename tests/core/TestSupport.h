@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ public:
 
     std::vector<MessageCall> messages;
     std::vector<ChooseFileCall> fileChoices;
+
+    // Runs while the next message shows, as another program could act while
+    // the user reads it.
+    std::function<void()> whileNextMessageShows;
 
     void choose(const std::string& path) { fileAnswers.push_back(path); }
 

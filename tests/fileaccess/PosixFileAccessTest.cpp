@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "PosixFileAccess.h"
@@ -88,4 +90,117 @@ TEST_F(PosixFileAccessTest, ClosesTheFileWhenTheHandleGoesAway) {
         EXPECT_EQ(openDescriptors(), before + 1);
     }
     EXPECT_EQ(openDescriptors(), before);
+}
+
+namespace {
+
+// Answers every fstatfs with the type of file system that a test gives it.
+long fileSystemType = 0;
+bool fileSystemUnknown = false;
+
+int fakeFstatfs(int fd, struct statfs* info) {
+    if (fileSystemUnknown) {
+        errno = ENOSYS;
+        return -1;
+    }
+    const int status = ::fstatfs(fd, info);
+    info->f_type = fileSystemType;
+    return status;
+}
+
+const SystemCalls& callsWithFileSystemType() {
+    static SystemCalls calls = [] {
+        SystemCalls c = realSystemCalls();
+        c.fstatfs = fakeFstatfs;
+        return c;
+    }();
+    return calls;
+}
+
+}  // namespace
+
+TEST_F(PosixFileAccessTest, TrustsTheFileNumbersOnlyWhereTheSystemKeepsThem) {
+    const struct Case {
+        const char* name;
+        long type;
+        bool unknown;
+        bool trusted;
+    } cases[] = {
+        {"ext4", 0xef53, false, true},
+        {"tmpfs", 0x01021994, false, true},
+        {"NFS", 0x6969, false, true},
+        {"FUSE", 0x65735546, false, false},
+        {"FAT", 0x4d44, false, false},
+        {"exFAT", 0x2011bab0, false, false},
+        {"SMB", 0xff534d42, false, false},
+        {"SMB 2", static_cast<long>(0xfe534d42), false, false},
+        {"an overlay", 0x794c7630, false, false},
+        {"a file system that cannot be told", 0, true, false},
+    };
+    const std::string path = dir.file("SAVEDAT0.DAT");
+    writeBytes(path, Bytes(10, 1));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    PosixFileAccess faked(callsWithFileSystemType());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileSystemType = c.type;
+        fileSystemUnknown = c.unknown;
+        for (bool writing : {false, true}) {
+            auto opened = writing ? faked.openForWriting(path) : faked.openForReading(path);
+            ASSERT_TRUE(opened.ok()) << opened.reason();
+            const FileIdentity identity = opened.value()->identity();
+            EXPECT_EQ(identity.trusted, c.trusted);
+            EXPECT_EQ(identity.volume, static_cast<std::uint64_t>(info.st_dev));
+            EXPECT_EQ(identity.file, static_cast<std::uint64_t>(info.st_ino));
+        }
+    }
+    fileSystemUnknown = false;
+}
+
+TEST_F(PosixFileAccessTest, TellsFilesApartByTheirNumbers) {
+    const std::string first = dir.file("Savedat1.dat");
+    const std::string twin = dir.file("SAVEDAT1.DAT");
+    const std::string link = dir.file("link.dat");
+    writeBytes(first, Bytes(10, 1));
+    writeBytes(twin, Bytes(10, 1));
+    std::filesystem::create_symlink(first, link);
+    const auto identity = [&](const std::string& path) {
+        auto opened = files.openForReading(path);
+        EXPECT_TRUE(opened.ok()) << opened.reason();
+        return opened.ok() ? opened.value()->identity() : FileIdentity{};
+    };
+    const FileIdentity loaded = identity(first);
+    EXPECT_TRUE(loaded.trusted) << "a temporary folder keeps its files' numbers";
+    EXPECT_TRUE(identity(first).sameNumbers(loaded)) << "the same file, opened again";
+    EXPECT_TRUE(identity(link).sameNumbers(loaded)) << "the file, through a link";
+    EXPECT_FALSE(identity(twin).sameNumbers(loaded)) << "a twin in another letter case";
+    writeBytes(first + ".new", Bytes(10, 1));
+    std::filesystem::rename(first + ".new", first);
+    EXPECT_FALSE(identity(first).sameNumbers(loaded)) << "a file renamed over it";
+}
+
+// A file that no one may write is refused; any one write bit leaves the
+// decision to the system, which lets root write a file of any such mode.
+TEST_F(PosixFileAccessTest, OneWriteBitOfAnyClassIsEnough) {
+    const struct Case {
+        const char* name;
+        mode_t mode;
+    } cases[] = {{"owner alone", 0644}, {"group alone", 0464}, {"others alone", 0446}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".dat");
+        writeBytes(path, Bytes(10, 1));
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        if (geteuid() != 0 && c.mode != 0644) {
+            EXPECT_FALSE(files.openForWriting(path).ok()) << "the system refuses the owner here";
+            continue;
+        }
+        auto opened = files.openForWriting(path);
+        ASSERT_TRUE(opened.ok()) << opened.reason();
+        const std::uint8_t bytes[] = {9};
+        EXPECT_TRUE(opened.value()->writeAt(3, bytes).ok());
+        EXPECT_TRUE(opened.value()->close().ok());
+        EXPECT_EQ(readBytes(path)[3], 9);
+    }
 }

@@ -290,9 +290,9 @@ TEST_F(WindowsFiles, SaveTellsWhyWhenTheFileChangedSinceTheLoad) {
          },
          "it is not a regular file"},
         {"the file shrank", [](const fs::path& p) { fs::resize_file(p, 2000); },
-         "the file is no longer 2690 bytes long, so nothing was written"},
+         "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
         {"the file grew", [](const fs::path& p) { fs::resize_file(p, 2691); },
-         "the file is no longer 2690 bytes long, so nothing was written"},
+         "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +311,25 @@ TEST_F(WindowsFiles, SaveTellsWhyWhenTheFileChangedSinceTheLoad) {
             EXPECT_TRUE(sameBytes(readFile(file), before));
         }
     }
+}
+
+TEST_F(WindowsFiles, TellsFilesApartByTheirNumbers) {
+    const std::string path = place(chrisSave(), "Savedat1.dat");
+    const fs::path file(wide(path));
+    const fs::path hardLink = folder / L"hard link.dat";
+    ASSERT_TRUE(CreateHardLinkW(hardLink.c_str(), file.c_str(), nullptr)) << GetLastError();
+    const auto identity = [](const fs::path& at) {
+        auto opened = systemFileAccess().openForReading(utf8(at));
+        EXPECT_TRUE(opened.ok()) << opened.reason();
+        return opened.ok() ? opened.value()->identity() : FileIdentity{};
+    };
+    const FileIdentity loaded = identity(file);
+    EXPECT_TRUE(loaded.trusted) << "the temporary folder's volume keeps its files' numbers";
+    EXPECT_TRUE(identity(file).sameNumbers(loaded)) << "the same file, opened again";
+    EXPECT_TRUE(identity(hardLink).sameNumbers(loaded)) << "the file, by another name";
+    writeFile(folder / L"new.dat", chrisSave());
+    ASSERT_TRUE(MoveFileExW((folder / L"new.dat").c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(identity(file).sameNumbers(loaded)) << "a file renamed over it";
 }
 
 // Run once more in French (tests/core/CMakeLists.txt), where the reasons hold

@@ -11,12 +11,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -534,4 +536,125 @@ TEST_F(HostileFiles, ASaveCutShortByTheFileSizeLimitPutsTheFileBack) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child ended with " << status;
     EXPECT_EQ(told, path + "\nCould not save " + path + ": File too large\n");
     EXPECT_TRUE(sameBytes(readBytes(path), goodSave())) << "the file holds what it held before";
+}
+
+namespace {
+
+// A FAT image served by fusefat, in a mount namespace of this process's own.
+// fusefat numbers files in the order it is asked for them, afresh at every
+// mount, as FUSE does wherever a file system keeps no numbers of its own.
+class FatImageMount {
+public:
+    explicit FatImageMount(const std::string& folder) : image_(folder + "/fat.img"), mount_(folder + "/mnt") {
+        fs::create_directory(mount_);
+        if (geteuid() != 0) {
+            why_ = "mounting a FUSE file system here needs root";
+            return;
+        }
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            why_ = std::string("/dev/fuse: ") + std::strerror(errno);
+            return;
+        }
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            why_ = std::string("no mount namespace of its own: ") + std::strerror(errno);
+            return;
+        }
+        const std::string make = "mkfs.fat -C " + image_ + " 4096 >/dev/null";
+        if (std::system(make.c_str()) != 0) throw std::runtime_error("mkfs.fat (package dosfstools) failed");
+        start();
+    }
+    ~FatImageMount() { stop(); }
+    FatImageMount(const FatImageMount&) = delete;
+    FatImageMount& operator=(const FatImageMount&) = delete;
+
+    const std::optional<std::string>& notMounted() const { return why_; }
+    std::string file(const std::string& name) const { return mount_ + "/" + name; }
+
+    void remount() {
+        stop();
+        start();
+    }
+
+private:
+    void start() {
+        server_ = fork();
+        if (server_ == 0) {
+            // It reports every request on its standard output.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), mount_.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int tries = 0; tries < 1000; ++tries) {
+            struct statfs info {};
+            if (statfs(mount_.c_str(), &info) == 0 && info.f_type == 0x65735546) return;
+            int status = 0;
+            if (waitpid(server_, &status, WNOHANG) == server_) {
+                server_ = -1;
+                throw std::runtime_error(WIFEXITED(status) && WEXITSTATUS(status) == 127
+                                             ? "fusefat (package fusefat) cannot be run"
+                                             : "fusefat ended without mounting the image");
+            }
+            usleep(10000);
+        }
+        throw std::runtime_error("fusefat did not mount the image within ten seconds");
+    }
+
+    void stop() {
+        if (server_ <= 0) return;
+        umount2(mount_.c_str(), MNT_DETACH);
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+    }
+
+    std::string image_;
+    std::string mount_;
+    pid_t server_ = -1;
+    std::optional<std::string> why_;
+};
+
+ino_t numberOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+// A save on a FAT image: between Load and Save the file system forgets the
+// file and numbers it anew. The very file is saved all the same, and a save
+// swapped in meanwhile is still turned away by its bytes.
+TEST_F(HostileFiles, ASaveOnAFileSystemThatRenumbersItsFilesIsWritten) {
+    FatImageMount fat(dir.path().string());
+    if (fat.notMounted()) GTEST_SKIP() << *fat.notMounted();
+    const std::string path = fat.file("SAVEDAT1.DAT");
+    const std::string other = fat.file("SAVEDAT2.DAT");
+    writeBytes(other, makeSave(0, 20));
+    writeBytes(path, goodSave());
+    fat.remount();
+    load(path);
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    const ino_t loaded = numberOf(path);
+
+    fat.remount();
+    numberOf(other);  // asked for first, the other file takes the number
+    ASSERT_NE(numberOf(path), loaded) << "fusefat kept the number, so this case shows nothing";
+    editor.setHealthValue(33);
+    save();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
+    Bytes expected = goodSave();
+    expected[kHealthOffset] = 33;
+    EXPECT_TRUE(sameBytes(readBytes(path), expected));
+
+    fs::rename(other, path);
+    editor.setHealthValue(34);
+    save();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(
+        dialogs.messages[1].text,
+        "Could not save " + path +
+            ": the file has changed since it was loaded or last saved, so nothing was written; load the "
+            "file again");
+    EXPECT_TRUE(sameBytes(readBytes(path), makeSave(0, 20)));
 }

@@ -178,7 +178,8 @@ int fakeClose(int fd) {
     return hit ? faulted(Call::Close) : closed;
 }
 
-const SystemCalls kFaultyCalls{fakeOpen, fakeFstat, fakeStat, fakePread, fakePwrite, fakeFsync, fakeClose};
+const SystemCalls kFaultyCalls{fakeOpen,   fakeFstat, fakeStat,  fakePread,
+                               fakePwrite, fakeFsync, fakeClose, ::fstatfs};
 
 bool faultIsInvisible(Fault fault) {
     return fault == Fault::Interrupted || fault == Fault::Short || fault == Fault::OneByteEach;
@@ -334,12 +335,17 @@ TEST_F(SystemCallFaults, ALoadIsWholeOrAbandonedAndTold) {
 TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndLeavesTheFileAsItWas) {
     const std::string path = dir.file("SAVEDAT2.DAT");
     const Bytes stored = storedSave();
-    writeBytes(path, stored);
-    loadUnfaulted(path);
-    editor.MaxBut_Click();
-    editor.setHealthValue(77);
-    editor.setSlotItem(3, 15);
-    editor.module().ChestItem[20] = 33;
+    // The file is put back before every save, and so loaded again: a save
+    // writes only into a file that still holds what was loaded.
+    const auto loadAndEdit = [&] {
+        writeBytes(path, stored);
+        loadUnfaulted(path);
+        editor.MaxBut_Click();
+        editor.setHealthValue(77);
+        editor.setSlotItem(3, 15);
+        editor.module().ChestItem[20] = 33;
+    };
+    loadAndEdit();
     const Module1 module = editor.module();
     const Form1State form = editor.form();
 
@@ -352,7 +358,7 @@ TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndLeavesTheFileAsItWas) {
     injectEverywhere(
         "Save",
         [&](Call, Fault) {
-            writeBytes(path, stored);
+            loadAndEdit();
             dialogs.messages.clear();
             dialogs.messageAnswers.push_back(kAnswerOk);
             injection.armed = true;
