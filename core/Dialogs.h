@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class MessageButtons { Ok, OkCancel };
 
@@ -13,6 +14,19 @@ inline constexpr int kAnswerCancel = 2;
 
 // A carriage return (13) breaks a message text into lines.
 inline constexpr char kLineBreak = '\r';
+
+// One entry of a file dialog's filter: the text shown, and the pattern of
+// the names listed, in which "?" stands for any one character.
+struct FileType {
+    std::string display;
+    std::string pattern;
+
+    bool operator==(const FileType&) const = default;
+};
+
+// The entries of a filter of "display text|pattern" pairs joined by "|"; a
+// display text without its pattern is left out.
+std::vector<FileType> fileTypesOf(const std::string& filter);
 
 class Dialogs {
 public:

@@ -79,3 +79,36 @@ TEST(WindowsPaths, ALongPathIsMadeFullAndGivenTheExtendedLengthForm) {
     }
     SetCurrentDirectoryW(before.c_str());
 }
+
+// The full form that the file dialog looks long paths up by, the same as the
+// one the files open by, at any length: the system's form of it is the full
+// form given "\\?\", never a second reading of the path.
+TEST(WindowsPaths, AFullPathIsAbsoluteAndPlainAtAnyLength) {
+    wchar_t windows[MAX_PATH]{};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring before = currentFolder();
+    ASSERT_TRUE(SetCurrentDirectoryW(windows));
+    const std::wstring here = currentFolder() + L"\\";
+    const std::wstring longName = filled(L"D:\\", 300);
+
+    const struct Case {
+        const char* name;
+        std::wstring path;
+        std::wstring expected;
+    } cases[] = {
+        {"a short path with \".\", \"..\" and \"/\"", L"D:/x/./y/../SAVEDAT0.DAT", L"D:\\x\\SAVEDAT0.DAT"},
+        {"a long path with \".\", \"..\" and \"/\"", L"D:/x/./y/../" + longName.substr(3),
+         L"D:\\x\\" + longName.substr(3)},
+        {"a relative path", L"saves\\SAVEDAT0.DAT", here + L"saves\\SAVEDAT0.DAT"},
+        {"the extended-length form as it stands", L"\\\\?\\D:/x/./" + longName.substr(3),
+         L"\\\\?\\D:/x/./" + longName.substr(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fullPath(c.path), c.expected);
+        if (c.expected.size() >= MAX_PATH && !c.path.starts_with(L"\\\\?\\")) {
+            EXPECT_EQ(systemPath(c.path), L"\\\\?\\" + c.expected);
+        }
+    }
+    SetCurrentDirectoryW(before.c_str());
+}

@@ -59,10 +59,10 @@ bool mayNameAnotherFile(const QString& path) {
 }  // namespace
 
 QStringList nameFiltersOf(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList nameFilters;
-    for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
-        nameFilters.append(QStringLiteral("%1 (%2)").arg(parts[k], patternsInEveryCase(parts[k + 1])));
+    for (const auto& [display, pattern] : fileTypesOf(filter))
+        nameFilters.append(QStringLiteral("%1 (%2)").arg(
+            QString::fromStdString(display), patternsInEveryCase(QString::fromStdString(pattern))));
     return nameFilters;
 }
 

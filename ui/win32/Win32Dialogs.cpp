@@ -1,15 +1,17 @@
 #include "Win32Dialogs.h"
 
-#include <commdlg.h>
+#include <dlgs.h>
 #include <shobjidl.h>
 
-#include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Messages.h"
 #include "WideText.h"
+#include "WindowsErrors.h"
+#include "WindowsPaths.h"
 
 namespace {
 
@@ -26,82 +28,60 @@ std::wstring messageBoxText(const std::string& text) {
     return wide;
 }
 
-// A filter of "display text|pattern" pairs as the file dialog takes it:
-// each part ends with a null character, and the whole with a second one.
-std::wstring fileDialogFilter(const std::string& filter) {
-    std::wstring wide = toWide(filter);
-    for (wchar_t& character : wide)
-        if (character == L'|') character = L'\0';
-    wide += L'\0';
-    wide += L'\0';
-    return wide;
-}
-
-using OpenFileDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
-
-// The file dialog's DLL brings much of the shell with it, so it is loaded
-// when the dialog is first needed rather than when the program starts, and
-// from the system's folder only. Null if it cannot be loaded.
-OpenFileDialog openFileDialog() {
-    static const OpenFileDialog function = [] {
-        const HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!library) return OpenFileDialog{};
-        // Through the generic function type, which may be cast to any other.
-        return reinterpret_cast<OpenFileDialog>(
-            reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameW")));
-    }();
-    return function;
-}
-
-// The "display text" and "pattern" of each pair of a filter, as the Common
-// Item Dialog takes them.
-std::vector<std::pair<std::wstring, std::wstring>> fileTypes(const std::string& filter) {
-    std::vector<std::pair<std::wstring, std::wstring>> types;
-    const std::wstring wide = toWide(filter);
-    std::vector<std::wstring> parts(1);
-    for (wchar_t character : wide) {
-        if (character == L'|')
-            parts.emplace_back();
-        else
-            parts.back() += character;
+// Holds one reference to a COM object, and releases it when it goes.
+template <typename Interface>
+class ComObject {
+public:
+    ComObject() = default;
+    ComObject(ComObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ComObject& operator=(ComObject&& other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
     }
-    for (std::size_t k = 0; k + 1 < parts.size(); k += 2) types.emplace_back(parts[k], parts[k + 1]);
-    return types;
-}
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+    ~ComObject() {
+        if (object_) object_->Release();
+    }
+
+    Interface* get() const { return object_; }
+    Interface* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    // Where a call that hands out a reference puts it.
+    Interface** put() {
+        *this = ComObject();
+        return &object_;
+    }
+
+private:
+    Interface* object_ = nullptr;
+};
 
 using ItemFromPath = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
 
-// The shell item of a folder, for the dialog's first folder; the shell's
-// DLL is loaded from the system's folder when first needed, as comdlg32 is.
-IShellItem* folderItem(const std::wstring& folder) {
+// The shell item of a path. The shell's DLL brings much with it, so it is
+// loaded when first needed rather than when the program starts, and from
+// the system's folder only.
+ComObject<IShellItem> shellItem(const std::wstring& path) {
     static const ItemFromPath function = [] {
         const HMODULE library = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!library) return ItemFromPath{};
+        // Through the generic function type, which may be cast to any other.
         return reinterpret_cast<ItemFromPath>(
             reinterpret_cast<void (*)()>(GetProcAddress(library, "SHCreateItemFromParsingName")));
     }();
-    IShellItem* item = nullptr;
-    if (!function || FAILED(function(folder.c_str(), nullptr, IID_PPV_ARGS(&item)))) return nullptr;
+    ComObject<IShellItem> item;
+    if (!function || FAILED(function(path.c_str(), nullptr, IID_PPV_ARGS(item.put())))) return {};
     return item;
 }
 
-// Releases a COM object when the scope ends.
-template <typename Interface>
-class Released {
-public:
-    explicit Released(Interface* object = nullptr) : object_(object) {}
-    ~Released() {
-        if (object_) object_->Release();
-    }
-    Released(const Released&) = delete;
-    Released& operator=(const Released&) = delete;
-    Interface* operator->() const { return object_; }
-    Interface** put() { return &object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-
-private:
-    Interface* object_;
-};
+std::wstring nameOf(IShellItem* item, SIGDN form) {
+    PWSTR name = nullptr;
+    if (!item || FAILED(item->GetDisplayName(form, &name)) || !name) return {};
+    std::wstring result = name;
+    CoTaskMemFree(name);
+    return result;
+}
 
 std::wstring currentFolder() {
     std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
@@ -109,37 +89,30 @@ std::wstring currentFolder() {
     return folder;
 }
 
-std::wstring displayPath(IShellItem* item) {
-    PWSTR path = nullptr;
-    if (!item || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return {};
-    std::wstring result = path;
-    CoTaskMemFree(path);
-    return result;
-}
-
 bool isAbsolute(const std::wstring& path) {
     return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
            path.starts_with(L"\\\\");
 }
 
-// A path of MAX_PATH characters or more, in the \\?\ form it needs.
-std::wstring extendedForm(const std::wstring& path) {
-    if (path.starts_with(L"\\\\?\\")) return path;
-    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
+std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
+    return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + name;
 }
 
-// Stands by the dialog for a name typed or chosen that, with the folder the
-// dialog shows, makes a path of MAX_PATH characters or more. Windows' own
-// dialog takes such paths; Wine 8's copies them into a buffer of MAX_PATH
-// characters on its stack and crashes. So the program looks such a path up
-// itself: a file is the choice, a folder is where the dialog goes next; any
-// shorter name is left to the dialog.
+// Stands by the dialog for a path of MAX_PATH characters or more: a name
+// typed whole, one typed in the folder on display, or an entry of that
+// folder chosen from the list. Windows' own dialog takes such paths; Wine
+// 8's copies them into a buffer of MAX_PATH characters on its stack and
+// crashes. So the program looks such a path up itself, made full as the
+// file access makes it: a file is the choice, a folder is gone into, and
+// anything else is told as the system tells it. Every shorter path is the
+// dialog's own. The guard keeps no folder of its own: what a name means is
+// decided by the folder the dialog shows when it is given.
 class LongPathGuard : public IFileDialogEvents {
 public:
-    explicit LongPathGuard(IFileDialog& dialog) : dialog_(dialog) {}
+    LongPathGuard(IFileDialog& dialog, std::wstring title) : dialog_(dialog), title_(std::move(title)) {}
     ~LongPathGuard() {
-        if (window_) RemoveWindowSubclass(window_, watchOk, kSubclassId);
+        for (HWND window : watched_)
+            if (IsWindow(window)) RemoveWindowSubclass(window, watch, kSubclassId);
     }
     LongPathGuard(const LongPathGuard&) = delete;
     LongPathGuard& operator=(const LongPathGuard&) = delete;
@@ -160,18 +133,16 @@ public:
 
     HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
-    // The first change of folder comes as the dialog opens, when its window
-    // is there to be watched.
+    // Comes as the dialog opens, when its window is there to be watched, and
+    // at every change of folder, which brings a new list of the folder.
     HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override {
-        if (window_) return S_OK;
-        IOleWindow* ole = nullptr;
-        if (SUCCEEDED(dialog_.QueryInterface(IID_PPV_ARGS(&ole)))) {
-            HWND window = nullptr;
-            if (SUCCEEDED(ole->GetWindow(&window)) && window &&
-                SetWindowSubclass(window, watchOk, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
-                window_ = window;
-            ole->Release();
+        if (!window_) {
+            ComObject<IOleWindow> ole;
+            if (SUCCEEDED(dialog_.QueryInterface(IID_PPV_ARGS(ole.put())))) ole->GetWindow(&window_);
         }
+        if (!window_) return S_OK;
+        watchWindow(window_);
+        EnumChildWindows(window_, watchListsOf, reinterpret_cast<LPARAM>(this));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
@@ -187,59 +158,119 @@ public:
 private:
     static constexpr UINT_PTR kSubclassId = 1;
 
-    static LRESULT CALLBACK watchOk(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR data) {
-        if (message == WM_COMMAND && LOWORD(wParam) == IDOK &&
-            reinterpret_cast<LongPathGuard*>(data)->tookLongPath())
+    void watchWindow(HWND window) {
+        if (SetWindowSubclass(window, watch, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+            watched_.push_back(window);
+    }
+
+    // The view that lists the folder's entries gets the list's
+    // notifications: a double click or Enter on an entry opens it.
+    static BOOL CALLBACK watchListsOf(HWND child, LPARAM guard) {
+        wchar_t name[32]{};
+        GetClassNameW(child, name, 32);
+        if (std::wstring_view(name) == L"SHELLDLL_DefView")
+            reinterpret_cast<LongPathGuard*>(guard)->watchWindow(child);
+        return TRUE;
+    }
+
+    static LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data) {
+        auto& guard = *reinterpret_cast<LongPathGuard*>(data);
+        if (message == WM_COMMAND && window == guard.window_ && LOWORD(wParam) == IDOK && guard.tookOk())
             return 0;
+        if (message == WM_NOTIFY && window != guard.window_) {
+            const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+            if ((code == NM_DBLCLK || code == NM_RETURN || code == LVN_ITEMACTIVATE) && guard.tookSelection())
+                return 0;
+        }
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(window, watch, kSubclassId);
         return DefSubclassProc(window, message, wParam, lParam);
     }
 
-    // The typed name, with the folder shown, when the two make a long path.
-    std::wstring longPathTyped() {
-        PWSTR typed = nullptr;
-        if (FAILED(dialog_.GetFileName(&typed)) || !typed) return {};
-        std::wstring name = typed;
-        CoTaskMemFree(typed);
-        if (name.empty()) return {};
-        std::wstring path = name;
-        if (!isAbsolute(name)) {
-            std::wstring folder = folder_.value_or(L"");
-            if (!folder_) {
-                IShellItem* shown = nullptr;
-                if (SUCCEEDED(dialog_.GetFolder(&shown))) {
-                    folder = displayPath(shown);
-                    shown->Release();
-                }
-            }
-            if (folder.empty()) return {};
-            path = folder + (folder.ends_with(L'\\') ? L"" : L"\\") + name;
-        }
-        return path.size() >= MAX_PATH ? path : std::wstring();
+    std::wstring folderOnDisplay() {
+        ComObject<IShellItem> shown;
+        if (FAILED(dialog_.GetFolder(shown.put()))) return {};
+        return nameOf(shown.get(), SIGDN_FILESYSPATH);
     }
 
-    bool tookLongPath() {
-        const std::wstring path = longPathTyped();
-        if (path.empty()) return false;
-        const DWORD attributes = GetFileAttributesW(extendedForm(path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            folder_ = path;
-            dialog_.SetFileName(L"");
-            if (IShellItem* item = folderItem(path)) {
-                dialog_.SetFolder(item);
-                item->Release();
-            }
-            return true;
-        }
-        chosen_ = path;
-        dialog_.Close(S_OK);
+    // OK takes the name typed, or else the entry chosen in the list.
+    bool tookOk() {
+        PWSTR typed = nullptr;
+        std::wstring name;
+        if (SUCCEEDED(dialog_.GetFileName(&typed)) && typed) name = typed;
+        CoTaskMemFree(typed);
+        if (name.empty()) return tookSelection();
+        if (isAbsolute(name)) return tookPath(name);
+        const std::wstring folder = folderOnDisplay();
+        if (!folder.empty()) return tookPath(inFolder(folder, name));
+        // A name the dialog's folder cannot place is no path of its own.
+        if (name.size() < MAX_PATH) return false;
+        tell(name, ERROR_PATH_NOT_FOUND);
         return true;
     }
 
+    bool tookSelection() {
+        if (chosen_) return true;
+        ComObject<IShellItem> selected;
+        if (FAILED(dialog_.GetCurrentSelection(selected.put()))) return false;
+        const std::wstring name = nameOf(selected.get(), SIGDN_PARENTRELATIVEPARSING);
+        const std::wstring folder = folderOnDisplay();
+        if (name.empty() || folder.empty()) return false;
+        return tookPath(inFolder(folder, name));
+    }
+
+    bool tookPath(const std::wstring& path) {
+        const std::wstring full = fullPath(path);
+        if (path.size() < MAX_PATH && full.size() < MAX_PATH) return false;
+        const DWORD attributes = GetFileAttributesW(systemPath(full).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            tell(full, GetLastError());
+        else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            goInto(full);
+        else {
+            chosen_ = full;
+            dialog_.Close(S_OK);
+        }
+        return true;
+    }
+
+    void goInto(const std::wstring& folder) {
+        if (folder.size() < MAX_PATH) {
+            if (const ComObject<IShellItem> item = shellItem(folder)) {
+                dialog_.SetFolder(item.get());
+                dialog_.SetFileName(L"");
+                return;
+            }
+        }
+        // A folder this deep cannot be shown (Wine's dialog crashes on one),
+        // so its path stays in the file name, for the user to go on with a
+        // name in it.
+        dialog_.SetFileName(inFolder(folder, L"").c_str());
+        if (const HWND field = nameField()) {
+            SetFocus(field);
+            const auto end = static_cast<WPARAM>(GetWindowTextLengthW(field));
+            SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));
+        }
+    }
+
+    // The file name field: the edit box inside the dialog's file name box.
+    HWND nameField() const {
+        const HWND box = GetDlgItem(window_, cmb13);
+        if (!box) return GetDlgItem(window_, edt1);
+        const HWND inner = FindWindowExW(box, nullptr, WC_EDITW, nullptr);
+        return inner ? inner : box;
+    }
+
+    // As the dialog tells a name it cannot open: the name, and why.
+    void tell(const std::wstring& path, DWORD error) {
+        const std::wstring text = path + L"\r\n" + toWide(systemReason(error));
+        MessageBoxW(window_, text.c_str(), title_.c_str(), MB_OK | MB_ICONWARNING);
+    }
+
     IFileDialog& dialog_;
+    std::wstring title_;
     HWND window_ = nullptr;
-    std::optional<std::wstring> folder_;
+    std::vector<HWND> watched_;
     std::optional<std::wstring> chosen_;
 };
 
@@ -266,76 +297,47 @@ int Win32Dialogs::ShowMessage(const std::string& text, MessageButtons buttons,
     return pressed == IDOK ? kAnswerOk : kAnswerCancel;
 }
 
-// Windows' current file dialog, the Common Item Dialog: it browses, takes
-// typed names and returns paths of any length, where the older dialog
-// keeps to MAX_PATH (and Wine's crashes beyond it). Only existing files in
-// the file system can be chosen, as in the Linux edition, and the process's
-// current folder stays as it was. The first time, it opens in the current
-// folder, as the older dialog did; later on, Windows opens it where the
-// user last chose a file.
+// Windows' file dialog, the Common Item Dialog, which every Windows the
+// program runs on has: it browses, takes typed names and returns paths of
+// any length. Only existing files in the file system can be chosen, as in
+// the Linux edition, and the process's current folder stays as it was. The
+// first time, it opens in the current folder; later on, Windows opens it
+// where the user last chose a file. A dialog that cannot be made or shown
+// chooses nothing.
 std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, const std::string& filter,
                                                     const std::string& initialName) {
-    Released<IFileOpenDialog> dialog;
+    ComObject<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_PPV_ARGS(dialog.put()))))
-        return chooseFileInOlderDialog(title, filter, initialName);
+        return std::nullopt;
 
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
                        FOS_NOCHANGEDIR);
-    const auto types = fileTypes(filter);
+    std::vector<std::pair<std::wstring, std::wstring>> types;
+    for (const FileType& type : fileTypesOf(filter))
+        types.emplace_back(toWide(type.display), toWide(type.pattern));
     std::vector<COMDLG_FILTERSPEC> entries;
     for (const auto& [display, pattern] : types) entries.push_back({display.c_str(), pattern.c_str()});
     if (!entries.empty()) dialog->SetFileTypes(static_cast<UINT>(entries.size()), entries.data());
-    dialog->SetTitle(toWide(title).c_str());
+    const std::wstring wideTitle = toWide(title);
+    dialog->SetTitle(wideTitle.c_str());
     if (!initialName.empty()) dialog->SetFileName(toWide(initialName).c_str());
-    if (const Released<IShellItem> folder(folderItem(currentFolder())); folder)
-        dialog->SetDefaultFolder(folder.operator->());
+    if (const ComObject<IShellItem> folder = shellItem(currentFolder()))
+        dialog->SetDefaultFolder(folder.get());
 
-    // Cancel is no path; a dialog that could not be shown at all leaves the
-    // choice to the older one.
-    LongPathGuard guard(*dialog.operator->());
+    LongPathGuard guard(*dialog.get(), wideTitle);
     DWORD cookie = 0;
     const bool guarded = SUCCEEDED(dialog->Advise(&guard, &cookie));
     const HRESULT shown = dialog->Show(windowInFront());
     if (guarded) dialog->Unadvise(cookie);
     if (guard.chosen()) return toUtf8(*guard.chosen());
-    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
-    if (FAILED(shown)) return chooseFileInOlderDialog(title, filter, initialName);
-    Released<IShellItem> chosen;
+    // Cancel is no path.
+    if (FAILED(shown)) return std::nullopt;
+    ComObject<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.put()))) return std::nullopt;
-    PWSTR path = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
-    std::string result = toUtf8(path);
-    CoTaskMemFree(path);
-    return result;
-}
-
-std::optional<std::string> Win32Dialogs::chooseFileInOlderDialog(const std::string& title,
-                                                                 const std::string& filter,
-                                                                 const std::string& initialName) {
-    const std::wstring wideTitle = toWide(title);
-    const std::wstring wideFilter = fileDialogFilter(filter);
-    std::vector<wchar_t> path(kPathCapacity, L'\0');
-    const std::wstring name = toWide(initialName);
-    std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kPathCapacity - 1),
-              path.begin());
-
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = windowInFront();
-    dialog.lpstrFilter = wideFilter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = wideTitle.c_str();
-    // Only existing files can be chosen, as in the Linux edition, and the
-    // dialog's browsing leaves the process's current folder as it was.
-    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
-                   OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    // Cancel and a dialog that failed both return FALSE: nothing is chosen.
-    const OpenFileDialog show = openFileDialog();
-    if (!show || !show(&dialog)) return std::nullopt;
-    return toUtf8(path.data());
+    const std::wstring path = nameOf(chosen.get(), SIGDN_FILESYSPATH);
+    if (path.empty()) return std::nullopt;
+    return toUtf8(path);
 }

@@ -6,9 +6,6 @@
 #include "Dialogs.h"
 #include "WindowsApi.h"
 
-// Room for the longest path Windows knows, in characters.
-inline constexpr DWORD kPathCapacity = 32768;
-
 class Win32Dialogs : public Dialogs {
 public:
     explicit Win32Dialogs(HWND owner = nullptr) : owner_(owner) {}
@@ -24,10 +21,6 @@ private:
     // The window a dialog shown now belongs to: the program's active window,
     // or else the window last active over the owner.
     HWND windowInFront() const;
-    // The file dialog of older Windows, where the current one cannot be
-    // made.
-    std::optional<std::string> chooseFileInOlderDialog(const std::string& title, const std::string& filter,
-                                                       const std::string& initialName);
 
     HWND owner_;
 };

@@ -3,6 +3,8 @@
 // their titles, texts, buttons, owners and answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -294,25 +296,22 @@ private:
     HHOOK hook_ = nullptr;
 };
 
-// A folder of its own holding a save six folders of 60 characters down, so
-// that the save's path is longer than MAX_PATH; made and removed through
-// the \\?\ form, which such paths need.
+// A save of health 42 below a folder of its own, made and removed through
+// the \\?\ form, which paths of MAX_PATH characters or more need: six
+// folders of 60 characters down, or two folders long enough to give the
+// save's path the length asked for.
 class DeepSave {
 public:
     DeepSave() {
-        folders_.push_back(root_.path().wstring());
-        for (int level = 0; level < 6; ++level) {
-            names_.push_back(std::wstring(59, static_cast<wchar_t>(L'a' + level)) + std::to_wstring(level));
-            folders_.push_back(folders_.back() + L"\\" + names_.back());
-            CreateDirectoryW(longForm(folders_.back()).c_str(), nullptr);
-        }
-        path_ = folders_.back() + L"\\SAVEDAT0.DAT";
-        const HANDLE file = CreateFileW(longForm(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        const Bytes save = makeSave(1, 42);
-        DWORD written = 0;
-        WriteFile(file, save.data(), static_cast<DWORD>(save.size()), &written, nullptr);
-        CloseHandle(file);
+        std::vector<std::wstring> names;
+        for (int level = 0; level < 6; ++level)
+            names.push_back(std::wstring(59, static_cast<wchar_t>(L'a' + level)) + std::to_wstring(level));
+        make(names);
+    }
+    explicit DeepSave(std::size_t length) {
+        // Three separators: before each folder and the file.
+        const std::size_t rest = length - root_.path().wstring().size() - 3 - kFileName.size();
+        make({std::wstring(rest / 2, L'a'), std::wstring(rest - rest / 2, L'b')});
     }
     ~DeepSave() {
         DeleteFileW(longForm(path_).c_str());
@@ -323,10 +322,28 @@ public:
 
     const std::wstring& path() const { return path_; }
     const std::wstring& top() const { return folders_.front(); }
+    const std::wstring& folder() const { return folders_.back(); }
     const std::vector<std::wstring>& names() const { return names_; }
+    static inline const std::wstring kFileName = L"SAVEDAT0.DAT";
 
 private:
     static std::wstring longForm(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+    void make(const std::vector<std::wstring>& names) {
+        names_ = names;
+        folders_.push_back(root_.path().wstring());
+        for (const std::wstring& name : names) {
+            folders_.push_back(folders_.back() + L"\\" + name);
+            CreateDirectoryW(longForm(folders_.back()).c_str(), nullptr);
+        }
+        path_ = folders_.back() + L"\\" + kFileName;
+        const HANDLE file = CreateFileW(longForm(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const Bytes save = makeSave(1, 42);
+        DWORD written = 0;
+        WriteFile(file, save.data(), static_cast<DWORD>(save.size()), &written, nullptr);
+        CloseHandle(file);
+    }
 
     TempDir root_;
     std::vector<std::wstring> folders_;
@@ -344,12 +361,79 @@ HWND fileNameField(HWND dialog) {
     return findChild(dialog, WC_EDITW);
 }
 
+// A name put into the field in place of what it holds, then Enter.
 void typeIntoDialog(HWND dialog, const std::wstring& text) {
     const HWND field = fileNameField(dialog);
     SetFocus(field);
     SetWindowTextW(field, text.c_str());
     pressKey(VK_RETURN);
     pumpMessages();
+}
+
+// Typed where the field's caret stands, as a user goes on typing, then Enter.
+void typeAtCaret(HWND dialog, const std::wstring& text) {
+    const HWND field = fileNameField(dialog);
+    if (GetFocus() != field) SetFocus(field);
+    typeText(text);
+    pressKey(VK_RETURN);
+    pumpMessages();
+}
+
+// A double click on the entry of the folder's list that has the name.
+bool doubleClickEntry(HWND dialog, const std::wstring& name) {
+    const HWND view = findChild(dialog, WC_LISTVIEWW);
+    if (!view) return false;
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = name.c_str();
+    const int entry = static_cast<int>(
+        SendMessageW(view, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (entry < 0) return false;
+    RECT box{};
+    box.left = LVIR_LABEL;
+    SendMessageW(view, LVM_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&box));
+    POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ClientToScreen(view, &middle);
+    SetCursorPos(middle.x, middle.y);
+    INPUT clicks[4]{};
+    for (int k = 0; k < 4; ++k) {
+        clicks[k].type = INPUT_MOUSE;
+        clicks[k].mi.dwFlags = k % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    }
+    SendInput(4, clicks, sizeof(INPUT));
+    pumpMessages();
+    return true;
+}
+
+// Loads through the Load button of a real main window, the dialog answered
+// as the test says; gives the path loaded and the health shown.
+struct Loaded {
+    bool dialogShown = false;
+    std::wstring path;
+    LRESULT health = -1;
+};
+Loaded loadThroughTheDialog(const std::function<void(HWND dialog)>& choose) {
+    Win32Dialogs dialogs;
+    Form1 window(dialogs, systemFileAccess());
+    dialogs.setOwner(window.handle());
+    window.show();
+    SetForegroundWindow(window.handle());
+    Loaded loaded;
+    {
+        const WhenShown whenShown(L"#32770", choose);
+        window.LoadBut_Click();
+        loaded.dialogShown = whenShown.ran();
+    }
+    loaded.path = toWide(window.editor().module().GameFile);
+    loaded.health = SendMessageW(window.control("Health"), TBM_GETPOS, 0, 0);
+    return loaded;
+}
+
+// Says which case runs, for a case that crashes or hangs the dialog, where
+// no failure of its own is printed.
+void announce(const std::string& name) {
+    std::fprintf(stderr, "[     CASE ] %s\n", name.c_str());
+    std::fflush(stderr);
 }
 
 struct DeepCase {
@@ -400,36 +484,97 @@ TEST(Win32Dialogs, AMessageBoxWithoutAnOwnerIsTaskModal) {
     DestroyWindow(other);
 }
 
-// A path longer than MAX_PATH, typed whole or walked folder by folder,
-// comes back whole, and the save there loads: the window shows its health.
-// (Wine 8's dialogs, both the older one and the Common Item Dialog, crash
-// on such a path when left to themselves.)
+// A path of MAX_PATH characters or more, typed whole (as it stands or to
+// be made full) or walked folder by folder, comes back made full, and the
+// save there loads: the window shows its health. (Wine 8's dialog crashes on
+// such a path when left to itself.) Once the folders are too deep for the
+// dialog to show, the path so far stays in the file name, for the next name
+// to be typed after it.
 TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
     const DeepCase cases[] = {
         {"the whole path typed into the file name",
          [](HWND dialog, const DeepSave& save) { typeIntoDialog(dialog, save.path()); }},
+        {"the whole path typed with \".\" and \"..\"",
+         [](HWND dialog, const DeepSave& save) {
+             typeIntoDialog(dialog,
+                            save.folder() + L"\\.\\..\\" + save.names().back() + L"\\" + DeepSave::kFileName);
+         }},
+        {"the whole path typed with forward slashes",
+         [](HWND dialog, const DeepSave& save) {
+             std::wstring path = save.path();
+             std::replace(path.begin(), path.end(), L'\\', L'/');
+             typeIntoDialog(dialog, path);
+         }},
         {"into the folders one at a time, then the file's name",
          [](HWND dialog, const DeepSave& save) {
-             typeIntoDialog(dialog, save.top());
-             for (const std::wstring& folder : save.names()) typeIntoDialog(dialog, folder);
-             typeIntoDialog(dialog, L"SAVEDAT0.DAT");
+             std::wstring folder = save.top();
+             typeIntoDialog(dialog, folder);
+             for (const std::wstring& name : save.names()) {
+                 if (folder.size() < MAX_PATH)
+                     typeIntoDialog(dialog, name);
+                 else
+                     typeAtCaret(dialog, name);
+                 folder += L"\\" + name;
+             }
+             typeAtCaret(dialog, DeepSave::kFileName);
          }},
     };
     for (const DeepCase& c : cases) {
         SCOPED_TRACE(c.name);
+        announce(c.name);
         const DeepSave save;
         ASSERT_GT(save.path().size(), static_cast<std::size_t>(MAX_PATH));
-        Win32Dialogs dialogs;
-        Form1 window(dialogs, systemFileAccess());
-        dialogs.setOwner(window.handle());
-        window.show();
-        SetForegroundWindow(window.handle());
-
-        const WhenShown whenShown(L"#32770", [&](HWND dialog) { c.choose(dialog, save); });
-        window.LoadBut_Click();
-
-        ASSERT_TRUE(whenShown.ran());
-        EXPECT_EQ(window.editor().module().GameFile, toUtf8(save.path()));
-        EXPECT_EQ(SendMessageW(window.control("Health"), TBM_GETPOS, 0, 0), 42) << "the save did not load";
+        const Loaded loaded = loadThroughTheDialog([&](HWND dialog) { c.choose(dialog, save); });
+        ASSERT_TRUE(loaded.dialogShown);
+        EXPECT_EQ(loaded.path, save.path());
+        EXPECT_EQ(loaded.health, 42) << "the save did not load";
     }
+}
+
+// On either side of MAX_PATH, the save's path typed whole, or its entry
+// double-clicked in the list of its folder (which the dialog shows), loads
+// that save: the shorter path through the dialog itself, the other through
+// the program's own look-up.
+TEST(Win32Dialogs, TheFileDialogLoadsASaveOnEitherSideOfMaxPath) {
+    const DeepCase ways[] = {
+        {"typed whole", [](HWND dialog, const DeepSave& save) { typeIntoDialog(dialog, save.path()); }},
+        {"double-clicked in its folder",
+         [](HWND dialog, const DeepSave& save) {
+             typeIntoDialog(dialog, save.folder());
+             ASSERT_TRUE(doubleClickEntry(dialog, DeepSave::kFileName))
+                 << "the folder's list does not show the save";
+         }},
+    };
+    for (const std::size_t length : {std::size_t{MAX_PATH - 1}, std::size_t{MAX_PATH}}) {
+        for (const DeepCase& way : ways) {
+            const std::string name = std::to_string(length) + " characters, " + way.name;
+            SCOPED_TRACE(name);
+            announce(name);
+            const DeepSave save(length);
+            ASSERT_EQ(save.path().size(), length);
+            const Loaded loaded = loadThroughTheDialog([&](HWND dialog) { way.choose(dialog, save); });
+            ASSERT_TRUE(loaded.dialogShown);
+            EXPECT_EQ(loaded.path, save.path());
+            EXPECT_EQ(loaded.health, 42) << "the save did not load";
+        }
+    }
+}
+
+// What the dialog gives is the file in the folder it shows, or the path
+// typed whole: a folder it went into before does not place a name typed
+// later.
+TEST(Win32Dialogs, ANameTypedIsTheFileOfTheFolderOnDisplay) {
+    const DeepSave deep;
+    TempDir shortFolder;
+    const std::wstring shortSave = shortFolder.path().wstring() + L"\\" + DeepSave::kFileName;
+    writeBytes(toUtf8(shortSave), makeSave(1, 7));
+
+    const Loaded loaded = loadThroughTheDialog([&](HWND dialog) {
+        typeIntoDialog(dialog, deep.folder());
+        typeIntoDialog(dialog, shortFolder.path().wstring());
+        typeIntoDialog(dialog, DeepSave::kFileName);
+    });
+    ASSERT_TRUE(loaded.dialogShown);
+    EXPECT_EQ(loaded.path, shortSave) << "the name was placed in a folder the dialog no longer shows";
+    EXPECT_EQ(loaded.health, 7);
 }
