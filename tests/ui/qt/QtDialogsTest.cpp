@@ -97,6 +97,7 @@ private slots:
     void fileDialogCancelIsNoPath();
     void fileDialogNamesThatAreNotUtf8_data();
     void fileDialogNamesThatAreNotUtf8();
+    void fileDialogTypesFilesByNameAlone_data();
     void fileDialogTypesFilesByNameAlone();
     void fileDialogAnswersOnProc();
 };
@@ -331,7 +332,17 @@ void QtDialogsTest::fileDialogNamesThatAreNotUtf8() {
 // Two files alike by name, the bytes of one beginning as a PNG image, of the
 // other as a PDF document: a dialog that types files by their names alone
 // shows one type for both.
+// Each row lists a folder of files whose names say nothing of their kind
+// and whose bytes say two different ones; the program's working folder is
+// the listed one in the second row, where the bare names lead to the files.
+void QtDialogsTest::fileDialogTypesFilesByNameAlone_data() {
+    QTest::addColumn<bool>("listedIsWorkingFolder");
+    QTest::newRow("another folder than the working one") << false;
+    QTest::newRow("the working folder") << true;
+}
+
 void QtDialogsTest::fileDialogTypesFilesByNameAlone() {
+    QFETCH(bool, listedIsWorkingFolder);
     QTemporaryDir folder;
     const std::pair<const char*, QByteArray> files[] = {{"Savedat1.dat", QByteArray("\x89PNG\r\n\x1a\n")},
                                                         {"Savedat2.dat", QByteArray("%PDF-1.4\n")}};
@@ -339,6 +350,9 @@ void QtDialogsTest::fileDialogTypesFilesByNameAlone() {
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    if (listedIsWorkingFolder) QVERIFY(QDir::setCurrent(folder.path()));
 
     QtDialogs dialogs;
     QStringList types;

@@ -292,6 +292,48 @@ TEST(Form2, EditsReachTheChestAndACountIsCheckedBeforePaging) {
     EXPECT_TRUE(sameBytes(window.saved(), expected));
 }
 
+// A press that leaves the focus in the count field (a screen reader's, or a
+// program's that sends the button's command) pages all the same: the
+// field's check runs first and stores the count of the page it was typed
+// on, and only there.
+TEST(Form2, ACountIsCheckedBeforeAPressThatLeavesTheFocusInItsField) {
+    const struct Case {
+        const char* button;
+        int row;
+        const wchar_t* typed;
+        int slot;
+        int stored;
+    } cases[] = {
+        {"NextBut", 0, L"300", 1, 127},
+        {"PrevBut", 3, L"55", 12, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ChestWindow window(chestSave());
+        window.open();
+        const bool forward = std::string(c.button) == "NextBut";
+        if (!forward) click(window.get("NextBut"));
+        const std::string firstCaption = "Item " + std::to_string(c.slot - c.row);
+
+        typeInto(window.count(c.row), c.typed);
+        ASSERT_EQ(GetFocus(), window.count(c.row));
+        const HWND button = window.get(c.button);
+        SendMessageW(window.chest->handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        pumpMessages();
+        ASSERT_NE(utf8Text(window.caption(0)), firstCaption) << "the press did not page";
+
+        const ChestArray& counts = window.main.window.editor().module().ChestValue;
+        EXPECT_EQ(int{counts[c.slot]}, c.stored) << "the count typed was not checked before the page turned";
+        // On the new page the row is an Empty slot, whose field the page
+        // change disabled: no check runs there.
+        EXPECT_EQ(int{counts[forward ? c.slot + 8 : c.slot - 8]}, 0);
+        click(window.get(forward ? "PrevBut" : "NextBut"));
+        EXPECT_EQ(utf8Text(window.caption(0)), firstCaption);
+        EXPECT_EQ(windowText(window.count(c.row)), std::to_wstring(c.stored));
+    }
+}
+
 // Escape in an open list closes the list only, which chooses nothing; the
 // next Escape closes the window.
 TEST(Form2, EscapeInAnOpenListClosesTheListFirst) {
