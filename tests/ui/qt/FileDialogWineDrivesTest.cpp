@@ -177,6 +177,24 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
         QCOMPARE(control<QSlider>(window, QStringLiteral("Health"))->value(), int(drive.health));
     }
 
+    // A path typed from the home folder on, with a tilde, as the player may
+    // type it, reaches the save below the default prefix as well.
+    {
+        QtDialogs dialogs;
+        Form1 window(dialogs, systemFileAccess());
+        dialogs.setOwner(&window);
+        window.show();
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("~/.wine/drive_c/") + drives[0].saveBelow);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        click(control<QPushButton>(window, QStringLiteral("LoadBut")));
+        QCOMPARE(control<QSlider>(window, QStringLiteral("Health"))->value(), int(drives[0].health));
+    }
+
     // Qt's settings file keeps the places of the side panel that its dialog
     // was left with (and, as for any folder, the folders visited), but not
     // the drives, which are looked up afresh at each opening: here the
