@@ -3,13 +3,20 @@
 #include <dirent.h>
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QListView>
 #include <QMessageBox>
+#include <QSplitter>
+#include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "FileNameIconProvider.h"
 #include "Messages.h"
+#include "WineDrives.h"
 
 namespace {
 
@@ -54,6 +61,85 @@ bool mayNameAnotherFile(const QString& path) {
         folder = QDir(folder).filePath(part);
     }
     return false;
+}
+
+// Qt's side panel of places names each by its folder's name, which would
+// show "drive_c" for every Wine drive: the panel's entries for the drives are
+// named as the core names them, and named so again whenever Qt renames them.
+// The panel, its model and the role that holds an entry's address are the
+// dialog's own: where a later Qt has none of them, the entries keep Qt's
+// names.
+constexpr int kSidePanelUrlRole = Qt::UserRole + 1;
+
+void nameSidePanelEntries(QFileDialog& dialog, const QHash<QUrl, QString>& names) {
+    auto* panel = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    QAbstractItemModel* model = panel ? panel->model() : nullptr;
+    if (!model) return;
+    const auto rename = [model, names] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex entry = model->index(row, 0);
+            const auto name = names.constFind(entry.data(kSidePanelUrlRole).toUrl());
+            if (name != names.constEnd() && entry.data(Qt::DisplayRole).toString() != *name)
+                model->setData(entry, *name, Qt::DisplayRole);
+        }
+    };
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, rename);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, rename);
+    rename();
+}
+
+// Qt's side panel starts narrow, too narrow for "Steam: " and a game's name:
+// once the dialog is laid out, it is widened to its longest name, up to half
+// the dialog, and never narrowed below the width the player gave it.
+class SidePanelWidener : public QObject {
+public:
+    explicit SidePanelWidener(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        watched->removeEventFilter(this);
+        auto* dialog = static_cast<QFileDialog*>(watched);
+        auto* panel = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+        if (!panel || !splitter || splitter->count() != 2 || splitter->widget(0) != panel) return false;
+        QList<int> sizes = splitter->sizes();
+        const int total = sizes[0] + sizes[1];
+        constexpr int kMargin = 8;
+        const int wanted =
+            std::min(panel->sizeHintForColumn(0) + 2 * panel->frameWidth() + kMargin, total / 2);
+        if (wanted > sizes[0]) splitter->setSizes({wanted, total - wanted});
+        return false;
+    }
+};
+
+// The side panel offers the C: drive of each Wine prefix there is now, after
+// Qt's own places, for as long as the dialog is open.
+QList<QUrl> offerWineDrives(QFileDialog& dialog) {
+    QList<QUrl> drives;
+    QHash<QUrl, QString> names;
+    for (const WineDrive& drive : findWineDrives()) {
+        const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(drive.path)));
+        drives.append(url);
+        names.insert(url, QString::fromStdString(drive.name));
+    }
+    if (drives.isEmpty()) return drives;
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QUrl& drive : drives)
+        if (!places.contains(drive)) places.append(drive);
+    dialog.setSidebarUrls(places);
+    nameSidePanelEntries(dialog, names);
+    new SidePanelWidener(dialog);
+    return drives;
+}
+
+// Qt writes the side panel's places into its own settings file when the
+// dialog goes: without the drives, so that neither this program's next run
+// nor another program's dialog finds them there.
+void withdrawWineDrives(QFileDialog& dialog, const QList<QUrl>& drives) {
+    if (drives.isEmpty()) return;
+    QList<QUrl> places = dialog.sidebarUrls();
+    places.removeIf([&drives](const QUrl& place) { return drives.contains(place); });
+    dialog.setSidebarUrls(places);
 }
 
 }  // namespace
@@ -103,8 +189,11 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     // folder that is gone (a stick taken out) and stays where it would be.
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
+    const QList<QUrl> wineDrives = offerWineDrives(dialog);
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int answer = dialog.exec();
+    withdrawWineDrives(dialog, wineDrives);
+    if (answer != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     const QFileInfo file(chosen.front());

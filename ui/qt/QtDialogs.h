@@ -1,7 +1,9 @@
 // The editor's message box and file-open dialog, on QMessageBox and Qt's
 // own QFileDialog. Both are modal and parented to the window that asks.
 // Within one run the file-open dialog opens in the folder of the file chosen
-// last; nothing of it is kept beyond the run. A chosen path that may stand
+// last; nothing of it is kept beyond the run. Its side panel also offers the
+// C: drive of each Wine or Proton prefix that exists when it opens, where
+// the game keeps its saves on Linux. A chosen path that may stand
 // for another file as well, because Qt cannot carry a name that is not
 // UTF-8, is refused with a message and answered as cancelled.
 #pragma once
