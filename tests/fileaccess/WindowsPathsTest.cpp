@@ -34,22 +34,35 @@ std::wstring currentFolder() {
     return folder;
 }
 
-}  // namespace
+struct Case {
+    const char* name;
+    std::wstring path;
+    std::wstring expected;
+};
 
-TEST(WindowsPaths, ALongPathIsMadeFullAndGivenTheExtendedLengthForm) {
-    wchar_t windows[MAX_PATH]{};
-    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
-    const std::wstring before = currentFolder();
-    ASSERT_TRUE(SetCurrentDirectoryW(windows));
-    const std::wstring here = currentFolder() + L"\\";
-    const std::wstring drive = here.substr(0, 2);
+// Run in Windows' own folder, which stands for any current folder.
+class WindowsPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t windows[MAX_PATH]{};
+        ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+        ASSERT_TRUE(SetCurrentDirectoryW(windows));
+        here = currentFolder() + L"\\";
+    }
+    void TearDown() override { SetCurrentDirectoryW(before_.c_str()); }
+
+    std::wstring here;
     const std::wstring longName = filled(L"D:\\", 300);
 
-    const struct Case {
-        const char* name;
-        std::wstring path;
-        std::wstring expected;
-    } cases[] = {
+private:
+    const std::wstring before_ = currentFolder();
+};
+
+}  // namespace
+
+TEST_F(WindowsPaths, ALongPathIsMadeFullAndGivenTheExtendedLengthForm) {
+    const std::wstring drive = here.substr(0, 2);
+    const Case cases[] = {
         {"259 characters and the null fit MAX_PATH", filled(L"D:\\", 259), filled(L"D:\\", 259)},
         {"260 characters do not", filled(L"D:\\", 260), L"\\\\?\\" + filled(L"D:\\", 260)},
         {"261 characters do not", filled(L"D:\\", 261), L"\\\\?\\" + filled(L"D:\\", 261)},
@@ -77,25 +90,13 @@ TEST(WindowsPaths, ALongPathIsMadeFullAndGivenTheExtendedLengthForm) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(systemPath(c.path), c.expected);
     }
-    SetCurrentDirectoryW(before.c_str());
 }
 
 // The full form that the file dialog looks long paths up by, the same as the
 // one the files open by, at any length: the system's form of it is the full
 // form given "\\?\", never a second reading of the path.
-TEST(WindowsPaths, AFullPathIsAbsoluteAndPlainAtAnyLength) {
-    wchar_t windows[MAX_PATH]{};
-    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
-    const std::wstring before = currentFolder();
-    ASSERT_TRUE(SetCurrentDirectoryW(windows));
-    const std::wstring here = currentFolder() + L"\\";
-    const std::wstring longName = filled(L"D:\\", 300);
-
-    const struct Case {
-        const char* name;
-        std::wstring path;
-        std::wstring expected;
-    } cases[] = {
+TEST_F(WindowsPaths, AFullPathIsAbsoluteAndPlainAtAnyLength) {
+    const Case cases[] = {
         {"a short path with \".\", \"..\" and \"/\"", L"D:/x/./y/../SAVEDAT0.DAT", L"D:\\x\\SAVEDAT0.DAT"},
         {"a long path with \".\", \"..\" and \"/\"", L"D:/x/./y/../" + longName.substr(3),
          L"D:\\x\\" + longName.substr(3)},
@@ -110,5 +111,4 @@ TEST(WindowsPaths, AFullPathIsAbsoluteAndPlainAtAnyLength) {
             EXPECT_EQ(systemPath(c.path), L"\\\\?\\" + c.expected);
         }
     }
-    SetCurrentDirectoryW(before.c_str());
 }
