@@ -551,13 +551,19 @@ public:
             why_ = "mounting a FUSE file system here needs root";
             return;
         }
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            why_ = std::string("/dev/fuse: ") + std::strerror(errno);
-            return;
-        }
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            why_ = std::string("no mount namespace of its own: ") + std::strerror(errno);
-            return;
+        if (access("/dev/fuse", R_OK | W_OK) != 0)
+            throw std::runtime_error(std::string("/dev/fuse: ") + std::strerror(errno));
+        if (unshare(CLONE_NEWNS) != 0)
+            throw std::runtime_error(std::string("no mount namespace of its own: ") + std::strerror(errno));
+        // Nothing mounted here may reach the system's own mounts: the mount
+        // that holds the folder is made private. That is "/" on most
+        // systems, but in a chroot "/" need not be a mount at all.
+        fs::path holder = fs::path(folder);
+        while (mount(nullptr, holder.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            if (errno != EINVAL || holder == holder.root_path())
+                throw std::runtime_error("cannot make the mount of " + folder +
+                                         " private: " + std::strerror(errno));
+            holder = holder.parent_path();
         }
         const std::string make = "mkfs.fat -C " + image_ + " 4096 >/dev/null";
         if (std::system(make.c_str()) != 0) throw std::runtime_error("mkfs.fat (package dosfstools) failed");
@@ -647,6 +653,9 @@ TEST_F(HostileFiles, ASaveOnAFileSystemThatRenumbersItsFilesIsWritten) {
     expected[kHealthOffset] = 33;
     EXPECT_TRUE(sameBytes(readBytes(path), expected));
 
+    // Another save takes the file's place (Debian 13's fusefat renames
+    // only onto a free name).
+    fs::remove(path);
     fs::rename(other, path);
     editor.setHealthValue(34);
     save();
