@@ -117,10 +117,14 @@ HWND createControl(HWND window, const Description& description, std::size_t k, c
     if (!control.enabled) style |= WS_DISABLED;
     const bool field = control.kind == ControlKind::CountField;
     const std::wstring caption = field ? kCountAtStart : wide(control.caption);
-    const HWND created = CreateWindowExW(field ? WS_EX_CLIENTEDGE : 0, classOf(control.kind), caption.c_str(),
-                                         style, left, top, pixels(place.width), height, window,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + k)),
-                                         GetModuleHandleW(nullptr), nullptr);
+    // Made without a size, the control takes its text, font, entries and
+    // state without laying itself out or redrawing for each (under Wine
+    // every resize and redraw is a round trip to the Wine server); it gets
+    // its place once, when it is complete.
+    const HWND created =
+        CreateWindowExW(field ? WS_EX_CLIENTEDGE : 0, classOf(control.kind), caption.c_str(), style, 0, 0, 0,
+                        0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + k)),
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(state.font->handle()), FALSE);
     if (field) {
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
@@ -129,11 +133,16 @@ HWND createControl(HWND window, const Description& description, std::size_t k, c
     if (control.kind == ControlKind::Slider)
         SendMessageW(created, TBM_SETRANGEMAX, FALSE, SaveFileLayout::kChrisHealthMax);
     if (control.kind == ControlKind::ItemList) {
+        // Filled with drawing off: the list would otherwise update its
+        // scroll bar and redraw itself for each entry added.
+        SendMessageW(created, WM_SETREDRAW, FALSE, 0);
         for (int code = 0; code < kCatalogueSize; ++code)
             SendMessageW(created, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(names[code]).c_str()));
+        SendMessageW(created, WM_SETREDRAW, TRUE, 0);
         SendMessageW(created, CB_SETCURSEL, kEmptyItem, 0);
         listFrame = fitItemList(created, pixels(place.height), lineHeight, listFrame);
     }
+    SetWindowPos(created, nullptr, left, top, pixels(place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
     return created;
 }
 
