@@ -10,6 +10,7 @@
 
 #include "FileNameIconProvider.h"
 #include "Messages.h"
+#include "ModalReturn.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
         box.setEscapeButton(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
+    const int result = box.exec();
+    activateAfterModal(owner_);
+    return result == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
 }
 
 std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
@@ -104,7 +107,9 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = dialog.exec();
+    activateAfterModal(owner_);
+    if (result != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     const QFileInfo file(chosen.front());
