@@ -58,7 +58,8 @@ def make_save(path):
 class Speech:
     """Orca's debug log, written into a terminal so that Orca writes it line by line."""
 
-    PATTERN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*\{", re.DOTALL)
+    # The text, then on the same line what Orca adds: a voice, its settings.
+    PATTERN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?[ \t]*(?:\{[^\n]*\})?[ \t]*\n", re.DOTALL)
 
     def __init__(self, log_path):
         self.master, self.slave = pty.openpty()
@@ -148,7 +149,7 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Load again", ["space"], ["Open Resident Evil Savegame", "File name"])
     step(speech, "a save chosen", [], [button("Load")], typed=save_path + "\n", once=["Load"])
 
-    step(speech, "Tab to the slider", ["Tab"], ["Health slider %d" % HEALTH], once=["Health slider"])
+    step(speech, "Tab to the slider", ["Tab"], ["Health slider", str(HEALTH)], once=["Health slider"])
     step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
 
     step(speech, "Tab to row 1", ["Tab"], ["Item 1 combo box", "Baretta"], once=["Item 1"])
