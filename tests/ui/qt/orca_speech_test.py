@@ -156,10 +156,12 @@ def walk(speech, save_path, not_a_save):
     # Orca 43 tells the open list by its entries; later ones also say expanded.
     step(speech, "row 1 opened", ["alt+Down"], [("expanded", "List with 76 items")])
     step(speech, "row 1 closed", ["Escape"], ["Item 1 combo box"])
-    # An item chosen with the arrow keys, heard when the list is reached again.
-    step(speech, "Down, Tab to row 1's count", ["Down", "Tab"], ["Item 1 count"])
-    step(speech, "back to row 1", ["shift+Tab"], ["Item 1 combo box", "Pumpgun"], once=["Item 1"])
+    # An item chosen with the arrow keys, heard as chosen and when the list
+    # is reached again.
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
     step(speech, "Tab to row 1's count", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
+    step(speech, "back to row 1", ["shift+Tab"], ["Item 1 combo box", "Pumpgun"], once=["Item 1"])
+    step(speech, "Tab to row 1's count again", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
     step(speech, "a count typed, Tab to row 2", ["ctrl+a"], ["Item 2 combo box", "Knife"], typed="99\t",
          once=["Item 2"])
     step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
@@ -173,6 +175,8 @@ def walk(speech, save_path, not_a_save):
     # The chest window: its first page, a page turn, its last page.
     step(speech, "Items in chest", ["space"], ["Quorvane V2.0 (Chest)"])
     step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
+    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"])
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
     step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
     for slot in range(3, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
