@@ -178,7 +178,11 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"])
     step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
     step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
-    for slot in range(3, 9):
+    # From the count field, which lies in the window, into the frame
+    # "Items" inside the frame "Chest": each told once, by its own caption.
+    step(speech, "Tab to chest row 3", ["Tab"], ["Chest panel", "Items panel", "Item 3 combo box", "Empty"],
+         once=["Item 3", "Chest panel"])
+    for slot in range(4, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
              once=["Item %d" % slot])
     step(speech, "Tab past Previous", ["Tab"], [button("Next")], once=["Next"])
