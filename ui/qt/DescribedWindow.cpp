@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <map>
 
+#include "FrameAccessible.h"
 #include "ItemListAccessible.h"
 #include "Twips.h"
 
@@ -43,8 +44,15 @@ public:
 QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
     const QString caption = qString(control.caption);
     switch (control.kind) {
-        case ControlKind::Frame:
-            return new QGroupBox(caption, &container);
+        case ControlKind::Frame: {
+            // Captioned only once it reads as a frame: giving the caption
+            // tells screen readers of it, which makes the frame's
+            // accessibility interface.
+            auto* frame = new QGroupBox(&container);
+            readAsFrame(*frame);
+            frame->setTitle(caption);
+            return frame;
+        }
         case ControlKind::Label: {
             auto* label = new QLabel(caption, &container);
             label->setAlignment(kCaptionAlignment);

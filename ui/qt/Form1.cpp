@@ -15,6 +15,7 @@
 #include "ControlEvents.h"
 #include "DescribedWindow.h"
 #include "Form2.h"
+#include "ModalReturn.h"
 #include "RowDrawing.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires: the icon lives in this
@@ -145,6 +146,7 @@ std::unique_ptr<Form2> Form1::createChestWindow() {
 void Form1::ChestBut_Click() {
     const std::unique_ptr<Form2> chest = createChestWindow();
     chest->exec();
+    activateAfterModal(this);
     // Disabling this window took the focus from the button; give it back.
     ChestBut->setFocus();
 }

@@ -116,4 +116,15 @@ void readAsItemList(QComboBox& list) {
     }();
     Q_UNUSED(installed);
     list.setProperty(kItemListProperty, true);
+    // An item chosen with the arrow keys while the list is closed: Qt tells
+    // the change only as a new name and a selection change of the list,
+    // and a screen reader takes the first as redundant for a list and finds
+    // no selected entry for the second, so the player hears nothing. The
+    // chosen entry is told as taking the focus instead, and read out.
+    QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list](int index) {
+        if (index < 0 || !list.hasFocus() || list.view()->isVisible()) return;
+        QAccessibleEvent event(list.view(), QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    });
 }

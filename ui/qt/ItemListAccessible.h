@@ -11,6 +11,7 @@
 
 class QComboBox;
 
-// Makes the list read as an item list. Call it before anything asks for the
+// Makes the list read as an item list, and an item chosen in it with the
+// keyboard told as chosen. Call it before anything asks for the
 // list's accessibility interface, which Qt keeps once made.
 void readAsItemList(QComboBox& list);

@@ -16,6 +16,7 @@
 
 #include "FileNameIconProvider.h"
 #include "Messages.h"
+#include "ModalReturn.h"
 #include "WineDrives.h"
 
 namespace {
@@ -168,7 +169,9 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
         box.setEscapeButton(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
+    const int result = box.exec();
+    activateAfterModal(owner_);
+    return result == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
 }
 
 std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
@@ -193,6 +196,7 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
 
     const int answer = dialog.exec();
     withdrawWineDrives(dialog, wineDrives);
+    activateAfterModal(owner_);
     if (answer != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;

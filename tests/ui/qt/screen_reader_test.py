@@ -14,14 +14,12 @@ longer once it is closed. Prints what is heard for one row of each window.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import time
+
+from accessibility_session import TIMEOUT, fail, start_x_server, wait_for
 
 pyatspi = None  # imported once the X server runs
-
-TIMEOUT = 20  # seconds for anything to appear on the bus
 
 # What the program's save holds (ScreenReaderWindows.cpp), in the catalogue's
 # names; every other row shows "Empty".
@@ -29,39 +27,6 @@ INVENTORY = {1: "Knife", 2: "Baretta", 3: "Clips for Baretta"}
 CHEST = {1: "Lighter", 2: "Pumpgun", 10: "Ink Ribbons", 48: "Green Herb"}
 PAGES = [1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1]
 HEALTH = 70
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def start_x_server():
-    if not shutil.which("Xvfb"):
-        fail("Xvfb is needed (Debian package xvfb)")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        # -noreset: not started anew, refusing clients, when the last one leaves.
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display_file:
-        display = display_file.readline().strip()
-    if not display:
-        server.kill()
-        fail("Xvfb did not start")
-    return server, ":" + display
-
-
-def wait_for(what, find, seen=lambda: ""):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    fail("no %s after %d seconds%s" % (what, TIMEOUT, seen()))
 
 
 def fresh(node):

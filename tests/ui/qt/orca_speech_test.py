@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""What Orca, the screen reader, speaks as a player walks both windows with the keyboard.
+
+Usage: dbus-run-session -- python3 orca_speech_test.py PROGRAM SPEECH-LOG
+
+Starts an X server of its own with a window manager, Orca with settings of
+its own and no sound (it writes what it would speak into its debug log,
+read here as it grows), and the program itself. Then it goes through the
+program as a player does, with Tab, Shift+Tab, the arrow keys, Space, Enter
+and Escape, and after each key waits for what Orca must say: the Load
+dialog, the rejection of a file that is no save, a save loaded, the health
+slider by name and value and moved, each row's item list by its row with
+the item it shows, opened and closed, an item chosen, each count field by
+its row with its count, the chest window's rows on its first, second and
+last pages and its page turns, the About box, the Save question with its
+text and buttons, and a row that cannot be used. A control that Orca names
+twice in one step fails too. What Orca spoke is kept in SPEECH-LOG.
+"""
+
+import os
+import pty
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+from accessibility_session import fail, start_x_server, stop, wait_for
+
+STEP_TIMEOUT = 15  # seconds for Orca to say what a key brings
+
+# The save, made here: Chris (six rows in use, rows 7 and 8 unavailable),
+# health 70, saving number 3, and a few items in the inventory and chest.
+SAVE_SIZE = 2690
+HEALTH, SAVE_NUMBER = 70, 3
+INVENTORY = {0: (2, 15), 1: (1, 1), 2: (11, 45)}  # row: (item code, count)
+CHEST = {1: (48, 1), 2: (3, 7), 10: (47, 2), 48: (68, 1)}  # slot: (item code, count)
+
+
+def make_save(path):
+    save = bytearray((offset ^ (offset >> 8)) & 0xFF for offset in range(SAVE_SIZE))
+    save[0:4] = bytes([0x53, 0x43, 0x13, 0x01])
+    save[542] = HEALTH
+    save[552] = SAVE_NUMBER
+    save[555] = 0  # Chris
+    for slot in range(1, 49):
+        item, count = CHEST.get(slot, (0, 0))
+        save[706 + 2 * slot], save[707 + 2 * slot] = item, count
+    for row in range(8):
+        item, count = INVENTORY.get(row, (0, 0))
+        save[804 + 2 * row], save[805 + 2 * row] = item, count
+    with open(path, "wb") as file:
+        file.write(save)
+
+
+class Speech:
+    """Orca's debug log, written into a terminal so that Orca writes it line by line."""
+
+    # The text, then on the same line what Orca adds: a voice, its settings.
+    PATTERN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?[ \t]*(?:\{[^\n]*\})?[ \t]*\n", re.DOTALL)
+
+    def __init__(self, log_path):
+        self.master, self.slave = pty.openpty()
+        tty.setraw(self.slave)
+        self.log_path = log_path
+        self.log = open(log_path, "wb")
+        # A process of its own drains the terminal into the file, so that
+        # Orca never waits on this one.
+        self.copier = subprocess.Popen(["cat"], stdin=self.master, stdout=self.log)
+        self.mark = 0
+
+    def terminal(self):
+        return os.ttyname(self.slave)
+
+    def lines(self):
+        with open(self.log_path, "rb") as file:
+            text = file.read().decode("utf-8", "replace")
+        return [" ".join(found.split()) for found in self.PATTERN.findall(text)]
+
+    def since_mark(self):
+        return self.lines()[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.lines())
+
+    def close(self):
+        os.close(self.slave)
+        stop(self.copier, 5)
+        os.close(self.master)
+        self.log.close()
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def step(speech, what, keys, expected, typed=None, once=()):
+    """Presses the keys (and types the text), then waits until Orca has said
+    every expected text, each a fragment of one line or a tuple of fragments
+    of which one must be heard. The texts in once must be heard no more than
+    once. Returns the lines heard."""
+    speech.set_mark()
+    for key in keys:
+        xdotool("key", key)
+    if typed:
+        xdotool("type", "--delay", "20", typed.rstrip("\n\t"))
+        if typed[-1] in "\n\t":
+            xdotool("key", "Return" if typed[-1] == "\n" else "Tab")
+
+    def missing(lines):
+        heard = "\n".join(lines)
+        return [text for text in expected
+                if not any(choice in heard for choice in (text if isinstance(text, tuple) else (text,)))]
+
+    lines = wait_for("speech for %s: %r" % (what, missing(speech.since_mark())),
+                     lambda: speech.since_mark() if not missing(speech.since_mark()) else None,
+                     lambda: "; Orca said %r" % speech.since_mark(), timeout=STEP_TIMEOUT)
+    # What the same key brings after the last text looked for.
+    time.sleep(0.3)
+    lines = speech.since_mark()
+    for text in once:
+        count = sum(line.count(text) for line in lines)
+        if count > 1:
+            fail("%s: Orca said %r %d times: %r" % (what, text, count, lines))
+    print("%-44s %s" % (what, " | ".join(lines)))
+    return lines
+
+
+# Role words as Orca speaks them; later Orcas say "button" for "push button".
+BUTTON = ("push button", "button")
+
+
+def button(caption):
+    return tuple(caption + " " + role for role in BUTTON)
+
+
+def walk(speech, save_path, not_a_save):
+    step(speech, "start", [], ["Quorvane V2.0", button("Load")])
+
+    # A file that is no save, and the message that rejects it.
+    step(speech, "Load", ["space"], ["Open Resident Evil Savegame", "File name"])
+    step(speech, "a file that is no save", [], ["That not seemed like a Resident Evil Savegame !", button("OK")],
+         typed=not_a_save + "\n")
+    step(speech, "the message closed", ["space"], [button("Load")], once=["Load"])
+
+    # The save.
+    step(speech, "Load again", ["space"], ["Open Resident Evil Savegame", "File name"])
+    step(speech, "a save chosen", [], [button("Load")], typed=save_path + "\n", once=["Load"])
+
+    step(speech, "Tab to the slider", ["Tab"], ["Health slider", str(HEALTH)], once=["Health slider"])
+    step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
+
+    step(speech, "Tab to row 1", ["Tab"], ["Item 1 combo box", "Baretta"], once=["Item 1"])
+    # Orca 43 tells the open list by its entries; later ones also say expanded.
+    step(speech, "row 1 opened", ["alt+Down"], [("expanded", "List with 76 items")])
+    step(speech, "row 1 closed", ["Escape"], ["Item 1 combo box"])
+    # An item chosen with the arrow keys, heard as chosen and when the list
+    # is reached again.
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
+    step(speech, "Tab to row 1's count", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
+    step(speech, "back to row 1", ["shift+Tab"], ["Item 1 combo box", "Pumpgun"], once=["Item 1"])
+    step(speech, "Tab to row 1's count again", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
+    step(speech, "a count typed, Tab to row 2", ["ctrl+a"], ["Item 2 combo box", "Knife"], typed="99\t",
+         once=["Item 2"])
+    step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
+    step(speech, "Tab to row 2", ["Tab"], ["Item 2 combo box", "Knife"], once=["Item 2"])
+    step(speech, "Tab to row 3", ["Tab"], ["Item 3 combo box", "Clips for Baretta"], once=["Item 3"])
+    step(speech, "Tab to row 3's count", ["Tab"], ["Item 3 count", "45"], once=["Item 3 count"])
+    for row in (4, 5, 6):
+        step(speech, "Tab to row %d" % row, ["Tab"], ["Item %d combo box" % row, "Empty"], once=["Item %d" % row])
+    step(speech, "Tab past rows 7 and 8", ["Tab"], [button("Items in chest")], once=["Items in chest"])
+
+    # The chest window: its first page, a page turn, its last page.
+    step(speech, "Items in chest", ["space"], ["Quorvane V2.0 (Chest)"])
+    step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
+    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"])
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
+    step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
+    # From the count field, which lies in the window, into the frame
+    # "Items" inside the frame "Chest": each told once, by its own caption.
+    step(speech, "Tab to chest row 3", ["Tab"], ["Chest panel", "Items panel", "Item 3 combo box", "Empty"],
+         once=["Item 3", "Chest panel"])
+    for slot in range(4, 9):
+        step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
+             once=["Item %d" % slot])
+    step(speech, "Tab past Previous", ["Tab"], [button("Next")], once=["Next"])
+    step(speech, "Next", ["space"], [])
+    step(speech, "Tab to the second page's row 1", ["Tab"], ["Item 9 combo box", "Empty"], once=["Item 9"])
+    step(speech, "Tab to its row 2", ["Tab"], ["Item 10 combo box", "Ink Ribbons"], once=["Item 10"])
+    step(speech, "Tab to its row 2's count", ["Tab"], ["Item 10 count", "2"], once=["Item 10 count"])
+    step(speech, "Tab on past Previous to Next", ["Tab"] * 8, [button("Next")])
+    step(speech, "Next to the last page", ["space"] * 4, [button("Previous")])
+    step(speech, "back to the last row", ["shift+Tab"], ["Item 48 combo box", "Green Herb"], once=["Item 48"])
+    step(speech, "Escape", ["Escape"], ["Quorvane V2.0", button("Items in chest")], once=["Items in chest"])
+
+    # The buttons, the About box and the Save question.
+    step(speech, "Tab to Maximize", ["Tab"], [button("Maximize")], once=["Maximize"])
+    step(speech, "Tab to Undo", ["Tab"], [button("Undo")], once=["Undo"])
+    step(speech, "Tab to About", ["Tab"], [button("About")], once=["About"])
+    step(speech, "About", ["space"], ["About", "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER, button("OK")])
+    step(speech, "About closed", ["space"], [button("About")])
+    step(speech, "Tab to Save", ["Tab"], [button("Save")], once=["Save"])
+    step(speech, "Save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
+    step(speech, "Tab to Cancel", ["Tab"], [button("Cancel")], once=["Cancel"])
+    step(speech, "Cancel", ["space"], [button("Save")])
+
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: orca_speech_test.py PROGRAM SPEECH-LOG")
+    program_path, speech_log = sys.argv[1], sys.argv[2]
+    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool")):
+        if not shutil.which(tool):
+            fail("%s is needed (Debian package %s)" % (tool, package))
+
+    work = tempfile.mkdtemp(prefix="quorvane-orca-")
+    server, display = start_x_server()
+    os.environ["DISPLAY"] = display
+    window_manager = orca = program = speech = None
+    try:
+        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        speech = Speech(speech_log)
+        # Orca's settings of its own, and no sound: the speech server it would
+        # start is refused, and Orca writes what it would say into its log.
+        # Keys are not echoed: their names would stand between what the
+        # program makes Orca say.
+        environment = dict(os.environ, HOME=work, SPEECHD_CMD="/bin/false",
+                           SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"))
+        orca = subprocess.Popen(["orca", "--user-prefs=" + os.path.join(work, "orca"),
+                                 "--disable=key-echo", "--debug-file=" + speech.terminal()],
+                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("Orca on", lambda: True if any("Screen reader on" in line for line in speech.lines()) else None,
+                 lambda: "; Orca said %r" % speech.lines())
+
+        save_path = os.path.join(work, "Savedat1.dat")
+        make_save(save_path)
+        not_a_save = os.path.join(work, "Savedat2.dat")
+        with open(not_a_save, "wb") as file:
+            file.write(bytes(100))
+        program = subprocess.Popen([program_path], cwd=work, env=dict(os.environ, HOME=work, QT_QPA_PLATFORM="xcb"),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        walk(speech, save_path, not_a_save)
+        if program.poll() is not None:
+            fail("the program ended during the walk")
+        print("PASS: what Orca speaks, as kept in %s" % speech_log)
+    finally:
+        stop(program, 5)
+        stop(orca, 5)
+        if speech is not None:
+            speech.close()
+        stop(window_manager, 5)
+        stop(server, 5)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
