@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QSplitter>
@@ -160,7 +161,14 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
     // The text is shown as written: a path may hold characters that rich
     // text would read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(text).replace(QLatin1Char(kLineBreak), QLatin1Char('\n')));
+    const QString shown = QString::fromStdString(text).replace(QLatin1Char(kLineBreak), QLatin1Char('\n'));
+    box.setText(shown);
+    // Screen readers read a message box's text from its description (Orca
+    // 48 reads a text of fewer than three words, such as a path, only from
+    // there), or else from the labels in it that label nothing. The text's
+    // label is made the box's own, so that it is not read a second time.
+    box.setAccessibleDescription(shown);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setBuddy(&box);
     if (buttons == MessageButtons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);

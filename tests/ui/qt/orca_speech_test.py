@@ -153,8 +153,9 @@ def walk(speech, save_path, not_a_save):
     step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
 
     step(speech, "Tab to row 1", ["Tab"], ["Item 1 combo box", "Baretta"], once=["Item 1"])
-    # Orca 43 tells the open list by its entries; later ones also say expanded.
-    step(speech, "row 1 opened", ["alt+Down"], [("expanded", "List with 76 items")])
+    # Orca 43 tells the open list by its entries; Orca 48 tells the entry
+    # that the open list puts the focus on, the item chosen.
+    step(speech, "row 1 opened", ["alt+Down"], [("expanded", "List with 76 items", "Baretta")])
     step(speech, "row 1 closed", ["Escape"], ["Item 1 combo box"])
     # An item chosen with the arrow keys, heard as chosen and when the list
     # is reached again.
@@ -179,9 +180,10 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
     step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
     # From the count field, which lies in the window, into the frame
-    # "Items" inside the frame "Chest": each told once, by its own caption.
-    step(speech, "Tab to chest row 3", ["Tab"], ["Chest panel", "Items panel", "Item 3 combo box", "Empty"],
-         once=["Item 3", "Chest panel"])
+    # "Items" inside the frame "Chest": Orca 43 tells each frame entered, by
+    # its own caption; Orca 48 tells only the row. Neither is told twice.
+    step(speech, "Tab to chest row 3", ["Tab"], ["Item 3 combo box", "Empty"],
+         once=["Item 3", "Chest panel", "Items panel"])
     for slot in range(4, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
              once=["Item %d" % slot])
@@ -193,7 +195,9 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Tab on past Previous to Next", ["Tab"] * 8, [button("Next")])
     step(speech, "Next to the last page", ["space"] * 4, [button("Previous")])
     step(speech, "back to the last row", ["shift+Tab"], ["Item 48 combo box", "Green Herb"], once=["Item 48"])
-    step(speech, "Escape", ["Escape"], ["Quorvane V2.0", button("Items in chest")], once=["Items in chest"])
+    # Back in the main window on the button that opened the chest (Orca 43
+    # names the window first, Orca 48 only the button).
+    step(speech, "Escape", ["Escape"], [button("Items in chest")], once=["Items in chest"])
 
     # The buttons, the About box and the Save question.
     step(speech, "Tab to Maximize", ["Tab"], [button("Maximize")], once=["Maximize"])
