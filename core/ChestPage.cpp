@@ -1,6 +1,7 @@
 #include "ChestPage.h"
 
 #include "CountText.h"
+#include "Messages.h"
 
 void ChestPage::Form_Load() {
     editor_.setEnabled(false);
@@ -75,6 +76,10 @@ void ChestPage::ValueCheck(int Active) {
     if (v < kLowestCount) row.countText = renderCount(kLowestCount);
     if (v > kTopCount) row.countText = renderCount(kTopCount);
     module_.ChestValue[slotOf(Active)] = storeCount(parseCount(row.countText));
+}
+
+std::string ChestPage::pageName() const {
+    return Messages::chestPageName(PageBase, PageBase + kChestRows - 1);
 }
 
 void ChestPage::NextBut_Click() {

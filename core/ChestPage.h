@@ -36,6 +36,8 @@ public:
     const ChestRow& row(int k) const { return rows_[k]; }
     bool prevEnabled() const { return prevEnabled_; }
     bool nextEnabled() const { return nextEnabled_; }
+    // The slots on display, as screen readers tell the page.
+    std::string pageName() const;
 
     // Opening and closing, with the main window disabled in between.
     void Form_Load();

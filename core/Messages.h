@@ -23,6 +23,11 @@ inline std::string unknownItem(int code) { return "Unknown item (code " + std::t
 
 // The name a screen reader gives a row's count field.
 inline std::string countFieldName(const std::string& rowCaption) { return rowCaption + " count"; }
+// What screen readers hear of the chest's page turn buttons: the slots the
+// page shows.
+inline std::string chestPageName(int firstSlot, int lastSlot) {
+    return "Items " + std::to_string(firstSlot) + " to " + std::to_string(lastSlot);
+}
 
 inline std::string couldNotRead(const std::string& path, const std::string& reason) {
     return "Could not read " + path + ": " + reason;

@@ -158,6 +158,12 @@ void Form2::moveFocusAsAsked() {
 }
 
 void Form2::showState() {
+    // A page turn leaves the focus on the button; its new description is
+    // what a screen reader tells of it. It goes first: a screen reader
+    // drops the events of a change that comes among the page's many others.
+    const QString pageName = QString::fromStdString(page_.pageName());
+    PrevBut->setAccessibleDescription(pageName);
+    NextBut->setAccessibleDescription(pageName);
     for (int k = 0; k < kChestRows; ++k) {
         const ChestRow& row = page_.row(k);
         const QSignalBlocker listBlocker(ChestItemL[k]);

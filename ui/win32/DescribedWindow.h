@@ -89,6 +89,9 @@ protected:
     static void setEnabled(HWND window, bool enabled);
     void nameForScreenReaders(HWND control, const std::string& name) { names_.name(control, name); }
     void valueForScreenReaders(HWND control, const std::string& value) { names_.value(control, value); }
+    void describeForScreenReaders(HWND control, const std::string& description) {
+        names_.description(control, description);
+    }
 
     // Whether the focus that a count field is losing goes to another control
     // of this window. Focus that leaves with the whole window (the user

@@ -168,6 +168,10 @@ void Form2::showState() {
     }
     setEnabled(PrevBut, page_.prevEnabled());
     setEnabled(NextBut, page_.nextEnabled());
+    // A page turn leaves the focus on the button; its new description is
+    // what a screen reader tells of it.
+    describeForScreenReaders(PrevBut, page_.pageName());
+    describeForScreenReaders(NextBut, page_.pageName());
 }
 
 int Form2::rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const {

@@ -7,8 +7,6 @@
 
 namespace {
 
-const MSAAPROPID& idOf(bool value) { return value ? PROPID_ACC_VALUE : PROPID_ACC_NAME; }
-
 // The state of a drop-down list as the system's own accessible object of a
 // control tells it, with whether the list is open.
 class ListState : public IAccPropServer {
@@ -71,6 +69,23 @@ ScreenReaderNames::~ScreenReaderNames() {
     if (services_) services_->Release();
 }
 
+namespace {
+
+const MSAAPROPID& idOf(int property) {
+    static const MSAAPROPID* const ids[] = {&PROPID_ACC_NAME, &PROPID_ACC_VALUE, &PROPID_ACC_DESCRIPTION};
+    return *ids[property];
+}
+
+}  // namespace
+
+void ScreenReaderNames::description(HWND control, const std::string& description) {
+    const auto key = std::make_pair(control, Property::Description);
+    const auto found = given_.find(key);
+    const bool changed = found == given_.end() ? !description.empty() : found->second != toWide(description);
+    set(control, Property::Description, description);
+    if (changed) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void ScreenReaderNames::name(HWND control, const std::string& name) { set(control, Property::Name, name); }
 
 void ScreenReaderNames::value(HWND control, const std::string& value) {
@@ -91,7 +106,7 @@ void ScreenReaderNames::set(HWND control, Property property, const std::string& 
     const std::wstring wide = toWide(text);
     const auto found = given_.find(key);
     if (found != given_.end() ? found->second == wide : wide.empty()) return;
-    const MSAAPROPID& id = idOf(property == Property::Value);
+    const MSAAPROPID& id = idOf(static_cast<int>(property));
     if (wide.empty()) {
         given_.erase(key);
         if (services_)
@@ -107,7 +122,7 @@ void ScreenReaderNames::clear() {
     if (services_)
         for (const auto& [key, text] : given_)
             services_->ClearHwndProps(key.first, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                      &idOf(key.second == Property::Value), 1);
+                                      &idOf(static_cast<int>(key.second)), 1);
     given_.clear();
     if (services_)
         for (const HWND list : expandable_)

@@ -29,6 +29,9 @@ public:
     // An empty value leaves the control's own value, such as a list's
     // selected entry, to speak for itself.
     void value(HWND control, const std::string& value);
+    // What a control is about beyond its name, such as the page a page
+    // turn button has brought; a change is told to screen readers.
+    void description(HWND control, const std::string& description);
     // The list's state, as asked for, says expanded while it is open and
     // collapsed while it is closed.
     void expandable(HWND list);
@@ -36,7 +39,7 @@ public:
     void clear();
 
 private:
-    enum class Property { Name, Value };
+    enum class Property { Name, Value, Description };
     void set(HWND control, Property property, const std::string& text);
 
     IAccPropServices* services_ = nullptr;

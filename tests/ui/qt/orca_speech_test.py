@@ -187,12 +187,17 @@ def walk(speech, save_path, not_a_save):
     for slot in range(4, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
              once=["Item %d" % slot])
-    step(speech, "Tab past Previous", ["Tab"], [button("Next")], once=["Next"])
+    step(speech, "Tab past Previous", ["Tab"], [button("Next"), "Items 1 to 8"], once=["Next"])
+    # The page turn itself is heard on Debian 13 (Orca 48 speaks the button's
+    # new description), not on Debian 12: Qt 6.4 sends the change without
+    # its text, and Orca 43 cannot speak it.
     step(speech, "Next", ["space"], [])
     step(speech, "Tab to the second page's row 1", ["Tab"], ["Item 9 combo box", "Empty"], once=["Item 9"])
     step(speech, "Tab to its row 2", ["Tab"], ["Item 10 combo box", "Ink Ribbons"], once=["Item 10"])
     step(speech, "Tab to its row 2's count", ["Tab"], ["Item 10 count", "2"], once=["Item 10 count"])
-    step(speech, "Tab on past Previous to Next", ["Tab"] * 8, [button("Next")])
+    step(speech, "Tab on past Previous to Next", ["Tab"] * 8, [button("Next"), "Items 9 to 16"])
+    # Four turns at once bring more events than Orca 48 takes in, and it may
+    # tell Previous by the page it last heard of; so only the button here.
     step(speech, "Next to the last page", ["space"] * 4, [button("Previous")])
     step(speech, "back to the last row", ["shift+Tab"], ["Item 48 combo box", "Green Herb"], once=["Item 48"])
     # Back in the main window on the button that opened the chest (Orca 43

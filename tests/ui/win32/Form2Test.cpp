@@ -156,12 +156,18 @@ TEST(Form2, PagesThroughTheChestAndMovesTheFocusAtEachEnd) {
     window.open();
 
     // Screen readers call each row by the slot it shows.
+    // and the page turn buttons by the page, which is what they tell as the
+    // page turns under them.
     const auto expectRowsNamedFrom = [&](int firstSlot) {
         for (int row = 0; row < kChestRows; ++row) {
             const std::wstring caption = L"Item " + std::to_wstring(firstSlot + row);
             EXPECT_EQ(service.nameOf(window.list(row)), caption);
             EXPECT_EQ(service.nameOf(window.count(row)), caption + L" count");
         }
+        const std::wstring page =
+            L"Items " + std::to_wstring(firstSlot) + L" to " + std::to_wstring(firstSlot + kChestRows - 1);
+        EXPECT_EQ(service.descriptionOf(window.get("PrevBut")), page);
+        EXPECT_EQ(service.descriptionOf(window.get("NextBut")), page);
     };
     expectRowsNamedFrom(1);
     for (int firstSlot : {9, 17, 25, 33, 41}) {

@@ -5,11 +5,13 @@
 
 namespace {
 
-// Names and values by control; other properties are not given.
-enum class Kind { Name, Value, Other };
+// Names, values and descriptions by control; other properties are not
+// given.
+enum class Kind { Name, Value, Description, Other };
 Kind kindOf(const GUID& property) {
     if (property == PROPID_ACC_NAME) return Kind::Name;
     if (property == PROPID_ACC_VALUE) return Kind::Value;
+    if (property == PROPID_ACC_DESCRIPTION) return Kind::Description;
     return Kind::Other;
 }
 std::map<std::pair<HWND, Kind>, std::wstring> annotations;
@@ -146,6 +148,10 @@ std::optional<std::wstring> ScreenReaderService::nameOf(HWND control) const {
 
 std::optional<std::wstring> ScreenReaderService::valueOf(HWND control) const {
     return find(control, Kind::Value);
+}
+
+std::optional<std::wstring> ScreenReaderService::descriptionOf(HWND control) const {
+    return find(control, Kind::Description);
 }
 
 std::optional<LONG> ScreenReaderService::stateOf(HWND control) const {

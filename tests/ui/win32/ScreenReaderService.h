@@ -19,6 +19,7 @@ public:
 
     std::optional<std::wstring> nameOf(HWND control) const;
     std::optional<std::wstring> valueOf(HWND control) const;
+    std::optional<std::wstring> descriptionOf(HWND control) const;
     // The state a control's server tells, if it has one (STATE_SYSTEM_...).
     std::optional<LONG> stateOf(HWND control) const;
     // How many annotations are held, of all controls.
