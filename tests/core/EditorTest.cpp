@@ -436,10 +436,26 @@ TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
         bytes[0] = 0;
         return bytes;
     };
+    using Swap = std::function<Bytes(const std::string& path, const std::string& neighbour)>;
+    // Another program writes a new file and renames it over the path, or
+    // writes into the file itself.
+    const auto renamedOver = [](const Bytes& bytes) -> Swap {
+        return [bytes](const std::string& path, const std::string&) {
+            writeBytes(path + ".new", bytes);
+            fs::rename(path + ".new", path);
+            return bytes;
+        };
+    };
+    const auto writtenInPlace = [](const Bytes& bytes) -> Swap {
+        return [bytes](const std::string& path, const std::string&) {
+            writeBytes(path, bytes);
+            return bytes;
+        };
+    };
     const struct Case {
         const char* name;
         // Changes what lies at the loaded path; returns the new bytes there.
-        std::function<Bytes(const std::string& path, const std::string& neighbour)> swap;
+        Swap swap;
         std::string reason;
     } cases[] = {
 #ifndef _WIN32
@@ -451,32 +467,11 @@ TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
          },
          anotherFile},
 #endif
-        {"a file of the same length without the signature, renamed over it",
-         [&](const std::string& path, const std::string&) {
-             writeBytes(path + ".new", withoutSignature());
-             fs::rename(path + ".new", path);
-             return withoutSignature();
-         },
+        {"a file of the same length without the signature, renamed over it", renamedOver(withoutSignature()),
          anotherFile},
-        {"another character's save, renamed over it",
-         [](const std::string& path, const std::string&) {
-             writeBytes(path + ".new", chrisSave());
-             fs::rename(path + ".new", path);
-             return chrisSave();
-         },
-         anotherFile},
-        {"another character's save, copied over it in place",
-         [](const std::string& path, const std::string&) {
-             writeBytes(path, chrisSave());
-             return chrisSave();
-         },
-         changed},
-        {"the game's newer progress, written in place",
-         [&](const std::string& path, const std::string&) {
-             writeBytes(path, newerProgress());
-             return newerProgress();
-         },
-         changed},
+        {"another character's save, renamed over it", renamedOver(chrisSave()), anotherFile},
+        {"another character's save, copied over it in place", writtenInPlace(chrisSave()), changed},
+        {"the game's newer progress, written in place", writtenInPlace(newerProgress()), changed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

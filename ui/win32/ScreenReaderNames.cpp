@@ -7,6 +7,12 @@
 
 namespace {
 
+// The annotation of each property, in the order of ScreenReaderNames::Property.
+const MSAAPROPID& idOf(int property) {
+    static const MSAAPROPID* const ids[] = {&PROPID_ACC_NAME, &PROPID_ACC_VALUE, &PROPID_ACC_DESCRIPTION};
+    return *ids[property];
+}
+
 // The state of a drop-down list as the system's own accessible object of a
 // control tells it, with whether the list is open.
 class ListState : public IAccPropServer {
@@ -69,21 +75,9 @@ ScreenReaderNames::~ScreenReaderNames() {
     if (services_) services_->Release();
 }
 
-namespace {
-
-const MSAAPROPID& idOf(int property) {
-    static const MSAAPROPID* const ids[] = {&PROPID_ACC_NAME, &PROPID_ACC_VALUE, &PROPID_ACC_DESCRIPTION};
-    return *ids[property];
-}
-
-}  // namespace
-
 void ScreenReaderNames::description(HWND control, const std::string& description) {
-    const auto key = std::make_pair(control, Property::Description);
-    const auto found = given_.find(key);
-    const bool changed = found == given_.end() ? !description.empty() : found->second != toWide(description);
-    set(control, Property::Description, description);
-    if (changed) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+    if (set(control, Property::Description, description))
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ScreenReaderNames::name(HWND control, const std::string& name) { set(control, Property::Name, name); }
@@ -101,21 +95,22 @@ void ScreenReaderNames::expandable(HWND list) {
     state->Release();
 }
 
-void ScreenReaderNames::set(HWND control, Property property, const std::string& text) {
+bool ScreenReaderNames::set(HWND control, Property property, const std::string& text) {
     const auto key = std::make_pair(control, property);
     const std::wstring wide = toWide(text);
     const auto found = given_.find(key);
-    if (found != given_.end() ? found->second == wide : wide.empty()) return;
+    if (found != given_.end() ? found->second == wide : wide.empty()) return false;
     const MSAAPROPID& id = idOf(static_cast<int>(property));
     if (wide.empty()) {
         given_.erase(key);
         if (services_)
             services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &id, 1);
-        return;
+        return true;
     }
     given_[key] = wide;
     if (services_)
         services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, id, wide.c_str());
+    return true;
 }
 
 void ScreenReaderNames::clear() {

@@ -40,7 +40,8 @@ public:
 
 private:
     enum class Property { Name, Value, Description };
-    void set(HWND control, Property property, const std::string& text);
+    // Whether the text given differs from what the control had.
+    bool set(HWND control, Property property, const std::string& text);
 
     IAccPropServices* services_ = nullptr;
     std::map<std::pair<HWND, Property>, std::wstring> given_;
