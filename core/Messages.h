@@ -23,6 +23,9 @@ inline std::string unknownItem(int code) { return "Unknown item (code " + std::t
 
 // The name a screen reader gives a row's count field.
 inline std::string countFieldName(const std::string& rowCaption) { return rowCaption + " count"; }
+// How a screen reader describes a row's list or count field while it is not
+// enabled, for readers that tell no such state of a list or text field.
+inline constexpr const char* unavailableRowControl = "Unavailable";
 // What screen readers hear of the chest's page turn buttons: the slots the
 // page shows.
 inline std::string chestPageName(int firstSlot, int lastSlot) {

@@ -106,6 +106,7 @@ private slots:
     void chestRowsOnEveryPage();
     void healthSliderIsNamed();
     void anOpenListIsToldAsExpanded();
+    void aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -207,6 +208,50 @@ void ScreenReaderTest::anOpenListIsToldAsExpanded() {
         QVERIFY2(QTest::qWaitFor([list] { return !list->view()->isVisible(); }), qPrintable(name));
         QVERIFY2(!accessible(list)->state().expanded,
                  qPrintable(name + QStringLiteral(" still told as open")));
+    }
+}
+
+// Screen readers tell no disabled state of a list or a text field, so a
+// row's list or count field that cannot be used says so in its description,
+// and says nothing more once it can be used again.
+void ScreenReaderTest::aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable() {
+    MainWindow main;
+    const QString unavailable = QStringLiteral("Unavailable");
+    const auto descriptions = [&main](int row) {
+        return std::pair{accessible(main.list(row))->text(QAccessible::Description),
+                         accessible(main.count(row))->text(QAccessible::Description)};
+    };
+    for (int row = 0; row < kInventorySlots; ++row)
+        QCOMPARE(descriptions(row), std::pair(unavailable, unavailable));
+
+    // Chris: rows 7 and 8 are not his; a Knife takes no count, Ink Ribbons do.
+    Bytes chris = makeSave(0, 70);
+    setInventorySlot(chris, 0, 1, 1);
+    setInventorySlot(chris, 1, 47, 5);
+    setChestSlot(chris, 2, 47, 3);
+    const SaveOnDisk chrisSave(chris);
+    main.load(chrisSave);
+    QCOMPARE(descriptions(0), std::pair(QString(), unavailable));
+    QCOMPARE(descriptions(1), std::pair(QString(), QString()));
+    QCOMPARE(descriptions(6), std::pair(unavailable, unavailable));
+    QCOMPARE(descriptions(7), std::pair(unavailable, unavailable));
+
+    Bytes jill = makeSave(kJill, 70);
+    setInventorySlot(jill, 7, 47, 5);
+    const SaveOnDisk jillSave(jill);
+    main.load(jillSave);
+    QCOMPARE(descriptions(6), std::pair(QString(), unavailable));
+    QCOMPARE(descriptions(7), std::pair(QString(), QString()));
+
+    // The chest's count fields too: its row 2 holds Ink Ribbons, the rest
+    // of the page nothing.
+    main.load(chrisSave);
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+    for (int k = 0; k < 8; ++k) {
+        auto* list = control<QComboBox>(*chest, indexed("ChestItemL", k));
+        auto* count = control<QLineEdit>(*chest, indexed("ChestValueL", k));
+        QCOMPARE(accessible(list)->text(QAccessible::Description), QString());
+        QCOMPARE(accessible(count)->text(QAccessible::Description), k == 1 ? QString() : unavailable);
     }
 }
 

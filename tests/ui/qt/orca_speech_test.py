@@ -13,7 +13,8 @@ slider by name and value and moved, each row's item list by its row with
 the item it shows, opened and closed, an item chosen, each count field by
 its row with its count, the chest window's rows on its first, second and
 last pages and its page turns, the About box, the Save question with its
-text and buttons, and a row that cannot be used. A control that Orca names
+text and buttons; and, reached with Orca's flat review, a button that
+cannot be used yet and a row that cannot be used. A control that Orca names
 twice in one step fails too. What Orca spoke is kept in SPEECH-LOG.
 """
 
@@ -58,8 +59,10 @@ def make_save(path):
 class Speech:
     """Orca's debug log, written into a terminal so that Orca writes it line by line."""
 
-    # The text, then on the same line what Orca adds: a voice, its settings.
-    PATTERN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?[ \t]*(?:\{[^\n]*\})?[ \t]*\n", re.DOTALL)
+    # The text, then on the same line what Orca adds: a voice, its settings
+    # (in brackets for what flat review reads of the screen).
+    PATTERN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?[ \t]*(?:\[[^\n]*\])?[ \t]*(?:\{[^\n]*\})?[ \t]*\n",
+                         re.DOTALL)
 
     def __init__(self, log_path):
         self.master, self.slave = pty.openpty()
@@ -138,6 +141,10 @@ def button(caption):
 
 def walk(speech, save_path, not_a_save):
     step(speech, "start", [], ["Quorvane V2.0", button("Load")])
+    # Nothing loaded: Orca tells a disabled button as grayed as flat review
+    # reaches it.
+    step(speech, "review the next item", ["KP_Right"], ["Maximize"])
+    step(speech, "review it", ["Insert+KP_Begin"], [tuple(text + " grayed" for text in button("Maximize"))])
 
     # A file that is no save, and the message that rejects it.
     step(speech, "Load", ["space"], ["Open Resident Evil Savegame", "File name"])
@@ -171,6 +178,14 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Tab to row 3's count", ["Tab"], ["Item 3 count", "45"], once=["Item 3 count"])
     for row in (4, 5, 6):
         step(speech, "Tab to row %d" % row, ["Tab"], ["Item %d combo box" % row, "Empty"], once=["Item %d" % row])
+    # Rows 7 and 8 take no focus; a player finds them with Orca's flat
+    # review, which reads the window line by line, and hears each of their
+    # controls told as unavailable.
+    step(speech, "review the next lines", ["KP_Page_Up"] * 2, ["Item 7 0"])
+    step(speech, "review row 7's list", ["Insert+KP_Begin"],
+         ["Item 7 combo box", "Empty", "Unavailable"], once=["Item 7"])
+    step(speech, "review the next item", ["KP_Right"], ["0"])
+    step(speech, "review row 7's count", ["Insert+KP_Begin"], ["Item 7 count text", "Unavailable"], once=["Item 7 count"])
     step(speech, "Tab past rows 7 and 8", ["Tab"], [button("Items in chest")], once=["Items in chest"])
 
     # The chest window: its first page, a page turn, its last page.

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -342,8 +343,17 @@ const Heard* byText(const std::vector<Heard>& heard, const std::wstring& classNa
     return nullptr;
 }
 
-// Each button read by its caption, as a push button.
-int checkButtons(const std::vector<Heard>& heard, const std::vector<std::wstring>& captions) {
+// A control read as unavailable exactly where the window cannot use it.
+void checkAvailability(const Heard& control, const std::wstring& what, bool unavailable) {
+    if (((control.state & STATE_SYSTEM_UNAVAILABLE) != 0) != unavailable)
+        failWith(what + (unavailable ? L" is not read as unavailable" : L" is read as unavailable") +
+                 L" (state " + hex(control.state) + L")");
+}
+
+// Each button read by its caption, as a push button, and as unavailable
+// where it is one of those given.
+int checkButtons(const std::vector<Heard>& heard, const std::vector<std::wstring>& captions,
+                 const std::set<std::wstring>& unavailable = {}) {
     int told = 0;
     for (const std::wstring& caption : captions) {
         const Heard* button = byText(heard, L"Button", caption);
@@ -358,6 +368,7 @@ int checkButtons(const std::vector<Heard>& heard, const std::vector<std::wstring
             failWith(L"button \"" + caption + L"\" read with the role " + roleText(button->role));
         else
             ++told;
+        checkAvailability(*button, L"button \"" + caption + L"\"", unavailable.count(caption) > 0);
         if (button->automationName && *button->automationName != caption)
             failWith(L"button \"" + caption + L"\" named " + show(button->automationName) +
                      L" by UI Automation");
@@ -368,9 +379,11 @@ int checkButtons(const std::vector<Heard>& heard, const std::vector<std::wstring
 }
 
 // The rows' lists and count fields, in their order in the window, and the
-// slider: named as on Linux where the system keeps the program's names.
+// slider: named as on Linux where the system keeps the program's names. The
+// lists of the rows given are unavailable, and every count field but those
+// of the rows given.
 void checkRows(const std::vector<Heard>& heard, int firstSlot, const std::map<int, std::wstring>& items,
-               bool namesKept) {
+               const std::set<int>& unavailableLists, const std::set<int>& countsInUse, bool namesKept) {
     std::vector<const Heard*> lists, fields;
     for (const Heard& h : heard) {
         if (h.className == L"ComboBox") lists.push_back(&h);
@@ -394,6 +407,8 @@ void checkRows(const std::vector<Heard>& heard, int firstSlot, const std::map<in
         if (served[L"ComboBox"].value ? lists[k]->value != shown : lists[k]->name != shown && !namesKept)
             failWith(caption + L"'s list reads " + show(lists[k]->value) + L", named " +
                      show(lists[k]->name) + L", not \"" + shown + L"\"");
+        checkAvailability(*lists[k], caption + L"'s list", unavailableLists.count(firstSlot + k) > 0);
+        checkAvailability(*fields[k], caption + L"'s count field", countsInUse.count(firstSlot + k) == 0);
         if (served[L"Edit"].role && fields[k]->role != ROLE_SYSTEM_TEXT)
             failWith(caption + L"'s count field read with the role " + roleText(fields[k]->role));
         if (!namesKept) continue;
@@ -469,7 +484,8 @@ int main(int argc, char* argv[]) {
     } else {
         // Until the window has gone through its first messages.
         Sleep(500);
-        read += checkButtons(walk(L"main window", main, automation), mainButtons);
+        read += checkButtons(walk(L"main window", main, automation), mainButtons,
+                             {L"Maximize", L"Undo", L"Save", L"Items in chest"});
 
         // Load the save through the file dialog, as a user does.
         PostMessageW(childWithText(main, L"Load"), BM_CLICK, 0, 0);
@@ -489,7 +505,8 @@ int main(int argc, char* argv[]) {
             Sleep(300);
             const auto loaded = walk(L"main window, a save loaded", main, automation);
             read += checkButtons(loaded, mainButtons);
-            checkRows(loaded, 1, {{1, L"Baretta"}, {2, L"Knife"}}, namesKept);
+            // Chris: rows 7 and 8 are not his; only the Baretta takes a count.
+            checkRows(loaded, 1, {{1, L"Baretta"}, {2, L"Knife"}}, {7, 8}, {1}, namesKept);
             checkSlider(loaded, namesKept);
 
             PostMessageW(childWithText(main, L"Items in chest"), BM_CLICK, 0, 0);
@@ -499,8 +516,8 @@ int main(int argc, char* argv[]) {
             } else {
                 Sleep(300);
                 const auto rows = walk(L"chest window", chest, automation);
-                read += checkButtons(rows, {L"Previous", L"Next"});
-                checkRows(rows, 1, {{2, L"Pumpgun"}}, namesKept);
+                read += checkButtons(rows, {L"Previous", L"Next"}, {L"Previous"});
+                checkRows(rows, 1, {{2, L"Pumpgun"}}, {}, {2}, namesKept);
                 PostMessageW(chest, WM_CLOSE, 0, 0);
                 waitUntilGone(chest);
             }
