@@ -191,9 +191,9 @@ void Form1::showState() {
         const QSignalBlocker listBlocker(Slot1[i]);
         const QSignalBlocker fieldBlocker(Value1[i]);
         showItemList(*Slot1[i], row.entries, row.item);
-        enableItemList(*Slot1[i], row.enabled);
+        enableRowControl(*Slot1[i], row.enabled);
         showCountText(*Value1[i], row.countText);
-        enableCountField(*Value1[i], row.countEnabled);
+        enableRowControl(*Value1[i], row.countEnabled);
     }
 
     MaxBut->setEnabled(state.maxButEnabled);

@@ -170,7 +170,7 @@ void Form2::showState() {
         const QSignalBlocker fieldBlocker(ChestValueL[k]);
         showItemList(*ChestItemL[k], row.entries, row.item);
         showCountText(*ChestValueL[k], row.countText);
-        enableCountField(*ChestValueL[k], row.countEnabled);
+        enableRowControl(*ChestValueL[k], row.countEnabled);
         ItemL[k]->setText(QString::fromStdString(row.caption));
         nameRowForScreenReaders(*ChestItemL[k], *ChestValueL[k], row.caption);
     }

@@ -33,24 +33,11 @@ void showCountText(QLineEdit& field, const std::string& text) {
     if (field.text() != shown) field.setText(shown);
 }
 
-namespace {
-
-void describeAvailability(QWidget& control, bool enabled) {
-    // Set only on a change: each setting is an event for screen readers.
+void enableRowControl(QWidget& control, bool enabled) {
+    control.setEnabled(enabled);
+    // Described only on a change: each setting is an event for screen readers.
     const QString description = enabled ? QString() : QString::fromUtf8(Messages::unavailableRowControl);
     if (control.accessibleDescription() != description) control.setAccessibleDescription(description);
-}
-
-}  // namespace
-
-void enableItemList(QComboBox& list, bool enabled) {
-    list.setEnabled(enabled);
-    describeAvailability(list, enabled);
-}
-
-void enableCountField(QLineEdit& field, bool enabled) {
-    field.setEnabled(enabled);
-    describeAvailability(field, enabled);
 }
 
 void nameRowForScreenReaders(QComboBox& list, QLineEdit& field, const std::string& caption) {

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 // What a list shows in place of a name for a stored code it has no entry for.
 QString unknownItemText(int code);
@@ -21,12 +22,11 @@ void showItemList(QComboBox& list, const std::vector<std::string>& entries, int 
 // is typing in stays where it is.
 void showCountText(QLineEdit& field, const std::string& text);
 
-// Enable a row's list or count field, or not. Orca tells neither a list's
+// Enables a row's list or count field, or not. Orca tells neither a list's
 // nor a text field's being disabled, so one that is not enabled is also
 // described as unavailable: a player reviewing the window hears that the
 // row cannot be changed.
-void enableItemList(QComboBox& list, bool enabled);
-void enableCountField(QLineEdit& field, bool enabled);
+void enableRowControl(QWidget& control, bool enabled);
 
 // The names a screen reader gives a row's list and count field.
 void nameRowForScreenReaders(QComboBox& list, QLineEdit& field, const std::string& caption);

@@ -19,6 +19,7 @@ using namespace SaveFileLayout;
 
 namespace {
 
+constexpr quint8 kChris = 0;
 constexpr quint8 kJill = 1;
 constexpr quint8 kBeyondCatalogue = 90;
 
@@ -225,7 +226,7 @@ void ScreenReaderTest::aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable() 
         QCOMPARE(descriptions(row), std::pair(unavailable, unavailable));
 
     // Chris: rows 7 and 8 are not his; a Knife takes no count, Ink Ribbons do.
-    Bytes chris = makeSave(0, 70);
+    Bytes chris = makeSave(kChris, 70);
     setInventorySlot(chris, 0, 1, 1);
     setInventorySlot(chris, 1, 47, 5);
     setChestSlot(chris, 2, 47, 3);

@@ -143,8 +143,8 @@ def walk(speech, save_path, not_a_save):
     step(speech, "start", [], ["Quorvane V2.0", button("Load")])
     # Nothing loaded: Orca tells a disabled button as grayed as flat review
     # reaches it.
-    step(speech, "review the next item", ["KP_Right"], ["Maximize"])
-    step(speech, "review it", ["Insert+KP_Begin"], [tuple(text + " grayed" for text in button("Maximize"))])
+    step(speech, "review the item after Load", ["KP_Right"], ["Maximize"])
+    step(speech, "review Maximize", ["Insert+KP_Begin"], [tuple(text + " grayed" for text in button("Maximize"))])
 
     # A file that is no save, and the message that rejects it.
     step(speech, "Load", ["space"], ["Open Resident Evil Savegame", "File name"])
@@ -184,7 +184,7 @@ def walk(speech, save_path, not_a_save):
     step(speech, "review the next lines", ["KP_Page_Up"] * 2, ["Item 7 0"])
     step(speech, "review row 7's list", ["Insert+KP_Begin"],
          ["Item 7 combo box", "Empty", "Unavailable"], once=["Item 7"])
-    step(speech, "review the next item", ["KP_Right"], ["0"])
+    step(speech, "review the item after row 7's list", ["KP_Right"], ["0"])
     step(speech, "review row 7's count", ["Insert+KP_Begin"], ["Item 7 count text", "Unavailable"], once=["Item 7 count"])
     step(speech, "Tab past rows 7 and 8", ["Tab"], [button("Items in chest")], once=["Items in chest"])
 
