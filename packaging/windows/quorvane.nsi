@@ -98,11 +98,12 @@ FunctionEnd
 
 ; Whether quorvane.exe in the program's folder is in use ($0 is 1 if so).
 ; Windows, and Wine too, refuse to open the file of a running program for
-; writing, with a sharing violation, from the moment it starts, before it
-; has a window, and whichever way it was started; a window of the program
-; would also show a copy started from elsewhere, which is in no one's way.
-; Opening the file changes nothing in it.
-!macro QuorvaneInUse UN
+; writing, with a sharing violation, from the moment it starts and
+; whichever way it was started. Its main window would not do: it is not
+; there yet while the program starts, and a copy started from elsewhere
+; has one too, though it is in no one's way. Opening the file changes
+; nothing in it.
+!macro RunningChecks UN
 Function ${UN}QuorvaneInUse
   Push $1
   Push $2
@@ -131,8 +132,8 @@ Function ${UN}WaitUntilQuorvaneIsClosed
   closed:
 FunctionEnd
 !macroend
-!insertmacro QuorvaneInUse ""
-!insertmacro QuorvaneInUse "un."
+!insertmacro RunningChecks ""
+!insertmacro RunningChecks "un."
 
 ; Removes FILE and adds it to the list in $1, one a line, if it is still
 ; there afterwards, for whatever reason.
