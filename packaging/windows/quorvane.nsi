@@ -3,7 +3,10 @@
 ; Start-menu entry and an uninstaller that the system lists among the
 ; installed programs, and writes nothing else. The uninstaller removes
 ; exactly those, one by one: never a whole folder, since the folder is the
-; one the user chose and may hold files of the user's own.
+; one the user chose and may hold files of the user's own. Neither of them
+; touches a copy of Quorvane that is running, and the uninstaller removes
+; the program from the list of installed programs only once every file of
+; it is gone.
 ;   makensis -DVERSION=2.0.0 -DFILES=<folder> -DICON=<quorvane.ico> -DWIZARD=<wizard.bmp>
 ;            -DOUTFILE=<setup.exe> quorvane.nsi
 ; FILES holds quorvane.exe and LICENSE.txt as they are handed out; ICON is
@@ -93,11 +96,77 @@ Function .onInit
   !insertmacro RequireAdministrator
 FunctionEnd
 
+; Whether quorvane.exe in the program's folder is in use ($0 is 1 if so).
+; Windows, and Wine too, refuse to open the file of a running program for
+; writing, with a sharing violation, from the moment it starts and
+; whichever way it was started. Its main window would not do: it is not
+; there yet while the program starts, and a copy started from elsewhere
+; has one too, though it is in no one's way. Opening the file changes
+; nothing in it.
+!macro RunningChecks UN
+Function ${UN}QuorvaneInUse
+  Push $1
+  Push $2
+  StrCpy $0 0
+  ; GENERIC_WRITE, shared for reading, writing and deleting, OPEN_EXISTING.
+  System::Call 'kernel32::CreateFileW(w "$INSTDIR\quorvane.exe", i 0x40000000, i 7, p 0, i 3, i 0, p 0) p.r1 ?e'
+  Pop $2
+  ${If} $1 P<> -1
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${ElseIf} $2 = 32 ; ERROR_SHARING_VIOLATION
+    StrCpy $0 1
+  ${EndIf}
+  Pop $2
+  Pop $1
+FunctionEnd
+
+; Asks the user to close Quorvane for as long as it runs and the user
+; chooses Retry ($0 is 0 then). $0 is 1 if the user chose Cancel, or at
+; once in a silent run, which has no one to ask: it fails rather than wait
+; for a program that may never end.
+Function ${UN}WaitUntilQuorvaneIsClosed
+  retry:
+    Call ${UN}QuorvaneInUse
+    StrCmp $0 1 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Quorvane is running. Close it, then click Retry." /SD IDCANCEL IDRETRY retry
+  closed:
+FunctionEnd
+!macroend
+!insertmacro RunningChecks ""
+!insertmacro RunningChecks "un."
+
+; Removes FILE and adds it to the list in $1, one a line, if it is still
+; there afterwards, for whatever reason.
+!macro RemoveFile FILE
+  Delete "${FILE}"
+  ${If} ${FileExists} "${FILE}"
+    StrCpy $1 "$1${FILE}$\r$\n"
+  ${EndIf}
+!macroend
+
+; Tells the user which files are left in $1, if any, and ends the
+; uninstallation as failed, with the uninstall entry and the uninstaller
+; kept so that it can be run again.
+!macro FailIfFilesLeft
+  ${If} $1 != ""
+    MessageBox MB_ICONSTOP "These files could not be removed:$\r$\n$\r$\n$1$\r$\nQuorvane stays in the list of installed programs. Close any program that uses these files, then uninstall Quorvane again." /SD IDOK
+    DetailPrint "Not removed: $1"
+    SetErrorLevel 2
+    Abort "Quorvane was not removed completely."
+  ${EndIf}
+!macroend
+
 Function un.onInit
   !insertmacro RequireAdministrator
 FunctionEnd
 
 Section
+  ; Over an earlier copy that is running, the installer writes nothing.
+  Call WaitUntilQuorvaneIsClosed
+  ${If} $0 = 1
+    SetErrorLevel 32 ; ERROR_SHARING_VIOLATION
+    Abort "Quorvane was not installed. Nothing was changed."
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${FILES}\quorvane.exe"
   File "${FILES}\LICENSE.txt"
@@ -119,10 +188,24 @@ Section
 SectionEnd
 
 Section Uninstall
-  Delete "$SMPROGRAMS\Quorvane.lnk"
-  Delete "$INSTDIR\quorvane.exe"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\Uninstall.exe"
+  Call un.WaitUntilQuorvaneIsClosed
+  ${If} $0 = 1
+    SetErrorLevel 32 ; ERROR_SHARING_VIOLATION
+    Abort "Quorvane was not uninstalled. Nothing was removed."
+  ${EndIf}
+  StrCpy $1 ""
+  !insertmacro RemoveFile "$INSTDIR\quorvane.exe"
+  !insertmacro RemoveFile "$INSTDIR\LICENSE.txt"
+  !insertmacro RemoveFile "$SMPROGRAMS\Quorvane.lnk"
+  !insertmacro FailIfFilesLeft
+  ; The uninstaller goes last, once nothing else is left. Run in place
+  ; ("Uninstall.exe /S _?=FOLDER") instead of from its copy in the Temp
+  ; folder, it cannot delete itself: whoever runs it so deletes it
+  ; afterwards, as NSIS documents.
+  ${If} "$EXEPATH" != "$INSTDIR\Uninstall.exe"
+    !insertmacro RemoveFile "$INSTDIR\Uninstall.exe"
+    !insertmacro FailIfFilesLeft
+  ${EndIf}
   ; Only if nothing else is left in it.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
