@@ -179,7 +179,8 @@ int fakeClose(int fd) {
 }
 
 const SystemCalls kFaultyCalls{fakeOpen,   fakeFstat, fakeStat,  fakePread,
-                               fakePwrite, fakeFsync, fakeClose, ::fstatfs};
+                               fakePwrite, fakeFsync, fakeClose, ::fstatfs,
+                               realSystemCalls().fstatx, realSystemCalls().generation};
 
 bool faultIsInvisible(Fault fault) {
     return fault == Fault::Interrupted || fault == Fault::Short || fault == Fault::OneByteEach;
