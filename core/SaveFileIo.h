@@ -69,4 +69,7 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path);
 // too fails, or the close fails once all is written, the reason says that the
 // file may be partly written. The fields to write are for the known file's
 // character; once they are all written, they are what is known of the file.
+// Once all is written and the file closed, the path must still name the file
+// written; when another file has taken its place meanwhile, the save fails
+// with the reason that says so.
 Status writeSaveFile(FileAccess& files, const std::string& path, KnownFile& known, const SaveFields& fields);

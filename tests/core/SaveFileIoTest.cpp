@@ -46,14 +46,14 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
         n = {};
         editor.SaveBut_Click();
         EXPECT_EQ(n.lengthOf, 0) << "the length is taken from the open file";
-        EXPECT_EQ(n.opens, 1);
+        EXPECT_EQ(n.opens, 2) << "once to write, once to make sure the path still names the file written";
         EXPECT_EQ(n.lengths, 1);
         EXPECT_EQ(n.readRanges, (std::vector<Range>{{0, 4}, {542, 1}, {555, 1}, {708, c.pairsLength}}))
             << "a save reads back the bytes it writes, to check them and to put them back if a write "
                "fails, and the signature and character that tell the file is still the save loaded";
         EXPECT_EQ(n.writeRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}));
         EXPECT_EQ(n.flushes, 1);
-        EXPECT_EQ(n.closes, 1);
+        EXPECT_EQ(n.closes, 2);
         EXPECT_TRUE(sameBytes(readBytes(path), makeSave(c.character)));
     }
 }

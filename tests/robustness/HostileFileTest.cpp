@@ -48,10 +48,30 @@ int statThenInterfere(const char* path, struct stat* info) {
     return result;
 }
 
+// Runs once right before the next write, as if another program renamed a
+// file over the save while a slow disk took the write.
+std::function<void()> atNextWrite;
+
+ssize_t interfereThenWrite(int fd, const void* buffer, size_t count, off_t offset) {
+    if (atNextWrite) std::exchange(atNextWrite, nullptr)();
+    return realSystemCalls().pwrite(fd, buffer, count, offset);
+}
+
+// Tells every file system as FUSE, whose numbers are not to be trusted.
+bool numbersMadeUpAfresh = false;
+
+int fstatfsAsFuseWhenAsked(int fd, struct statfs* info) {
+    const int status = realSystemCalls().fstatfs(fd, info);
+    if (numbersMadeUpAfresh) info->f_type = 0x65735546;
+    return status;
+}
+
 const SystemCalls& interferingCalls() {
     static SystemCalls calls = [] {
         SystemCalls c = realSystemCalls();
         c.stat = statThenInterfere;
+        c.pwrite = interfereThenWrite;
+        c.fstatfs = fstatfsAsFuseWhenAsked;
         return c;
     }();
     return calls;
@@ -791,4 +811,30 @@ TEST_F(HostileFiles, TheSameFileOnADiskPluggedInAgainIsWritten) {
     Bytes expected = goodSave();
     expected[kHealthOffset] = 33;
     EXPECT_TRUE(sameBytes(readBytes(path), expected));
+}
+
+// Another save renamed over the path while Save writes: the edit goes into
+// the file that was loaded, which no name reaches any more, and Save says so.
+TEST_F(HostileFiles, ARenameOverThePathWhileSaveWritesIsTold) {
+    for (bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "numbers kept by the system" : "numbers made up afresh");
+        numbersMadeUpAfresh = !trusted;
+        const std::string path = dir.file(trusted ? "SAVEDAT0.DAT" : "SAVEDAT1.DAT");
+        writeBytes(path, goodSave());
+        load(path);
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+        const Bytes other = makeSave(0, 20);
+        writeBytes(path + ".new", other);
+        atNextWrite = [&] { fs::rename(path + ".new", path); };
+        editor.setHealthValue(33);
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path +
+                      ": another file took the place of the one that was loaded while it was written: the edit "
+                      "went into the file that was loaded, which is no longer at this path, and no file at this "
+                      "path was changed; load the file again");
+        EXPECT_TRUE(sameBytes(readBytes(path), other));
+    }
+    numbersMadeUpAfresh = false;
 }
