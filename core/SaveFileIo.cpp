@@ -103,11 +103,14 @@ Status readBeforeWriting(OpenFile& file, const KnownFile& known, SaveFields& bef
     if (decodeSignature(signature) != kSignature) return Failure{Messages::kNoLongerASave};
 
     for (auto [offset, into] :
-         {std::pair{kHealthOffset, &before.health}, std::pair{kCharacterOffset, &before.character}}) {
+         {std::pair{kHealthOffset, &before.health}, std::pair{kSaveNumberOffset, &before.saveNumber},
+          std::pair{kCharacterOffset, &before.character}}) {
         if (auto status = readByte(file, offset, *into); !status.ok()) return status;
     }
-    // Another character's save has other pairs in use.
-    if (before.character != known.fields.character) return Failure{Messages::kChangedSinceKnown};
+    // Another character's save has other pairs in use; the game counts its
+    // saves, so another save of the same character has another number.
+    if (before.character != known.fields.character || before.saveNumber != known.fields.saveNumber)
+        return Failure{Messages::kChangedSinceKnown};
     const auto pairs = std::span(before.pairs).first(pairsLength(before.character));
     if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return status;
     if (before.health != known.fields.health ||

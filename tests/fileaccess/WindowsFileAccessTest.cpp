@@ -452,7 +452,8 @@ TEST(WindowsFatImage, TheVeryFileLoadedIsSavedAfterLinuxForgetsIt) {
     const fs::path file = folder / L"SAVEDAT0.DAT";
     const fs::path other = folder / L"SAVEDAT1.DAT";
     writeFile(file, chrisSave());
-    Bytes otherSave = chrisSave();
+    // Another save, as the file is once saved, but for its saving number.
+    Bytes otherSave = maximizedChrisSave();
     otherSave[kSaveNumberOffset] ^= 1;
     writeFile(other, otherSave);
 
