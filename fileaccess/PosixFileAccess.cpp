@@ -178,8 +178,9 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
         fd = calls_.open(path.c_str(), accessFlags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     // A named pipe that nobody reads, a socket or a device without its
-    // hardware refuses the open with ENXIO; none of them is a regular file.
-    if (fd < 0 && errno == ENXIO) return notRegularFailure();
+    // hardware refuses the open with ENXIO, a folder opened for writing with
+    // EISDIR; none of them is a regular file, and each is told alike.
+    if (fd < 0 && (errno == ENXIO || errno == EISDIR)) return notRegularFailure();
     if (fd < 0) return systemFailure(errno);
 
     struct stat info {};

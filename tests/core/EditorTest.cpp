@@ -384,13 +384,13 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
         // The system's reasons; WindowsFileAccessTest has those of Windows.
         {"the file is gone", [](const std::string& p) { std::filesystem::remove(p); },
          "No such file or directory"},
+#endif
         {"the file became a folder",
          [](const std::string& p) {
              std::filesystem::remove(p);
              std::filesystem::create_directory(p);
          },
-         "Is a directory"},
-#endif
+         "it is not a regular file"},
         {"the file shrank", [](const std::string& p) { std::filesystem::resize_file(p, 2000); },
          "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
         {"the file grew", [](const std::string& p) { std::filesystem::resize_file(p, 4000); },

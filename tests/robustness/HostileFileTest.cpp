@@ -275,7 +275,7 @@ std::vector<HostileCase> hostileCases() {
         {"a file that grows between Load and Save", When::BetweenLoadAndSave, plainSave, Expect::SaveFails,
          sizeChanged, [](const std::string& p) { fs::resize_file(p, 4000); }},
         {"a file that becomes a folder between Load and Save", When::BetweenLoadAndSave, plainSave,
-         Expect::SaveFails, "Is a directory", replaceWithFolder},
+         Expect::SaveFails, notRegular, replaceWithFolder},
         {"a file that becomes a named pipe between Load and Save", When::BetweenLoadAndSave, plainSave,
          Expect::SaveFails, notRegular, replaceWithPipe},
         {"a file that becomes a dangling link between Load and Save", When::BetweenLoadAndSave, plainSave,
