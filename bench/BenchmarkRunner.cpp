@@ -537,13 +537,15 @@ int main(int argc, char* argv[]) {
     };
     callsRow(
         "Load", load, false,
-        "the length by path, which tells a save file by its size before it is opened, and the check that "
-        "what was opened is a regular file");
+        "the length by path, which tells a save file by its size before it is opened, the check that "
+        "what was opened is a regular file, and the file's identity (its file system, creation time and "
+        "generation) that Save compares");
     callsRow(
         "Save", save_, true,
-        "the read-back of the bytes about to be written, which a write that fails halfway puts back, and "
-        "the check that what was opened is a regular file, which also gives the length that Save verifies "
-        "before it writes");
+        "the read-back of the bytes about to be written, which a write that fails halfway puts back, with "
+        "the saving number and character, the check that what was opened is a regular file, which also gives "
+        "the length that Save verifies before it writes, the file's identity, and, once all is written, a "
+        "second open that makes sure the path still names the file written");
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {

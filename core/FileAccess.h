@@ -11,19 +11,28 @@
 
 #include "Result.h"
 
-// Which file an open handle reaches, as the system numbers it: the volume
-// (the device) and the file's number on it. Two handles with the same
-// numbers reach the same file, whatever names led to it; a link, a rename
-// over the name or a twin in another letter case gives other numbers. Some
-// file systems make the numbers up afresh whenever the system has forgotten
-// the file (FUSE, FAT, network shares): there the same file can come back
-// under new numbers, and the numbers are not to be trusted.
+// Which file an open handle reaches, as the system numbers it: the volume by
+// the file system's own identity (not the device number of the moment, which
+// a disk plugged in again need not get back), the file's number on it, and
+// what tells that number's holders apart over time: the file's creation time
+// and its generation, where the system keeps them (0 where it does not), since
+// a deleted file's number goes to the next file made. Two handles with the
+// same numbers reach the same file, whatever names led to it; a link, a
+// rename over the name or a twin in another letter case gives other numbers.
+// Some file systems make the numbers up afresh whenever the system has
+// forgotten the file (FUSE, FAT, network shares): there the same file can
+// come back under new numbers, and the numbers are not to be trusted.
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
+    std::uint64_t created = 0;
+    std::uint64_t generation = 0;
     bool trusted = false;
 
-    bool sameNumbers(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
+    bool sameNumbers(const FileIdentity& other) const {
+        return volume == other.volume && file == other.file && created == other.created &&
+               generation == other.generation;
+    }
 };
 
 class OpenFile {

@@ -62,6 +62,19 @@ inline constexpr const char* kAnotherFile =
     "again";
 inline constexpr const char* kNoLongerASave =
     "the file no longer begins as a save file does, so nothing was written; load the file again";
+// Why a Save that wrote is told as failed: the path was given to another
+// file while the save wrote, so the edit is in a file the path no longer
+// names.
+inline constexpr const char* kMovedWhileWriting =
+    "another file took the place of the one that was loaded while it was written: the edit went into the "
+    "file that was loaded, which is no longer at this path, and no file at this path was changed; load the "
+    "file again";
+// Why a Save that wrote is told as failed when the path could not be looked
+// at again once all was written.
+inline std::string notMadeSureWhereWritten(const std::string& reason) {
+    return reason + "; the edit was written, but it could not be made sure that the file at this path is the "
+                    "one written";
+}
 inline constexpr const char* kChangedSinceKnown =
     "the file has changed since it was loaded or last saved, so nothing was written; load the file again";
 

@@ -103,17 +103,45 @@ Status readBeforeWriting(OpenFile& file, const KnownFile& known, SaveFields& bef
     if (decodeSignature(signature) != kSignature) return Failure{Messages::kNoLongerASave};
 
     for (auto [offset, into] :
-         {std::pair{kHealthOffset, &before.health}, std::pair{kCharacterOffset, &before.character}}) {
+         {std::pair{kHealthOffset, &before.health}, std::pair{kSaveNumberOffset, &before.saveNumber},
+          std::pair{kCharacterOffset, &before.character}}) {
         if (auto status = readByte(file, offset, *into); !status.ok()) return status;
     }
-    // Another character's save has other pairs in use.
-    if (before.character != known.fields.character) return Failure{Messages::kChangedSinceKnown};
+    // Another character's save has other pairs in use; the game counts its
+    // saves, so another save of the same character has another number.
+    if (before.character != known.fields.character || before.saveNumber != known.fields.saveNumber)
+        return Failure{Messages::kChangedSinceKnown};
     const auto pairs = std::span(before.pairs).first(pairsLength(before.character));
     if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return status;
     if (before.health != known.fields.health ||
         !std::ranges::equal(pairs, std::span(known.fields.pairs).first(pairs.size())))
         return Failure{Messages::kChangedSinceKnown};
     return {};
+}
+
+// Whether the path still names the file a save has written: another file
+// may have been renamed over it meanwhile, and the edit then went into a file
+// that the path no longer reaches. Where the numbers cannot be trusted, the
+// file at the path must hold the bytes just written. A failure is the reason
+// it could not be told.
+Result<bool> stillAtPath(FileAccess& files, const std::string& path, const FileIdentity& written,
+                         const SaveFields& fields) {
+    auto opened = files.openForReading(path);
+    if (!opened.ok()) return Failure{opened.reason()};
+    OpenFile& file = *opened.value();
+    const FileIdentity now = file.identity();
+    bool same = true;
+    if (written.trusted && now.trusted) {
+        same = now.sameNumbers(written);
+    } else {
+        SaveFields read;
+        const auto pairs = std::span(read.pairs).first(pairsLength(fields.character));
+        if (auto status = readByte(file, kHealthOffset, read.health); !status.ok()) return Failure{status.reason()};
+        if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return Failure{status.reason()};
+        same = read.health == fields.health && std::ranges::equal(pairs, std::span(fields.pairs).first(pairs.size()));
+    }
+    if (auto status = file.close(); !status.ok()) return Failure{status.reason()};
+    return same;
 }
 
 }  // namespace
@@ -135,6 +163,9 @@ Status writeSaveFile(FileAccess& files, const std::string& path, KnownFile& know
     // file whose state the system did not confirm.
     if (auto status = file.close(); !status.ok())
         return Failure{Messages::mayBePartlyWritten(status.reason())};
+    const auto atPath = stillAtPath(files, path, file.identity(), fields);
+    if (!atPath.ok()) return Failure{Messages::notMadeSureWhereWritten(atPath.reason())};
+    if (!atPath.value()) return Failure{Messages::kMovedWhileWriting};
     known.fields.health = fields.health;
     std::ranges::copy(std::span(fields.pairs).first(pairsLength(known.fields.character)),
                       known.fields.pairs.begin());

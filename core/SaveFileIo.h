@@ -63,10 +63,13 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path);
 // Writes the health byte and the pairs in use into the existing file; never
 // creates, extends or cuts it. Writes nothing unless the file is still the
 // known one: the same file by its numbers where the system keeps them, a save
-// file's length and signature, the same character, and the health and pairs
-// in use as known. When a write or the flush fails, the bytes read before are
+// file's length and signature, the same character and saving number, and the
+// health and pairs in use as known. When a write or the flush fails, the bytes read before are
 // written back and flushed, and the failure is the first one's reason; if that
 // too fails, or the close fails once all is written, the reason says that the
 // file may be partly written. The fields to write are for the known file's
 // character; once they are all written, they are what is known of the file.
+// Once all is written and the file closed, the path must still name the file
+// written; when another file has taken its place meanwhile, the save fails
+// with the reason that says so.
 Status writeSaveFile(FileAccess& files, const std::string& path, KnownFile& known, const SaveFields& fields);

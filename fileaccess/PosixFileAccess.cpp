@@ -1,9 +1,11 @@
 #include "PosixFileAccess.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <system_error>
 
@@ -120,6 +122,27 @@ FileIdentity PosixFileAccess::identityOf(int fd, const struct stat& info) const 
         status = calls_.fstatfs(fd, &system);
     } while (status != 0 && errno == EINTR);
     identity.trusted = status == 0 && !numbersLastWhileFilesAreKnown(system);
+    // A file system's own identity (from its UUID on ext4, btrfs and xfs)
+    // stays when its disk comes back under another device number; one that
+    // gives none is known by its device.
+    std::uint64_t fileSystem = 0;
+    static_assert(sizeof system.f_fsid == 2 * sizeof(std::uint32_t));
+    std::memcpy(&fileSystem, &system.f_fsid, sizeof fileSystem);
+    if (status == 0 && fileSystem != 0) identity.volume = fileSystem;
+    // A deleted file's inode number goes to the next file made there; its
+    // creation time, or else its generation, tells the two apart.
+    struct statx extended {};
+    do {
+        status = calls_.fstatx(fd, STATX_BTIME, &extended);
+    } while (status != 0 && errno == EINTR);
+    if (status == 0 && (extended.stx_mask & STATX_BTIME))
+        identity.created = static_cast<std::uint64_t>(extended.stx_btime.tv_sec) * 1000000000u +
+                           extended.stx_btime.tv_nsec;
+    unsigned generation = 0;
+    do {
+        status = calls_.generation(fd, &generation);
+    } while (status != 0 && errno == EINTR);
+    if (status == 0) identity.generation = generation;
     return identity;
 }
 
@@ -155,8 +178,9 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
         fd = calls_.open(path.c_str(), accessFlags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     // A named pipe that nobody reads, a socket or a device without its
-    // hardware refuses the open with ENXIO; none of them is a regular file.
-    if (fd < 0 && errno == ENXIO) return notRegularFailure();
+    // hardware refuses the open with ENXIO, a folder opened for writing with
+    // EISDIR; none of them is a regular file, and each is told alike.
+    if (fd < 0 && (errno == ENXIO || errno == EISDIR)) return notRegularFailure();
     if (fd < 0) return systemFailure(errno);
 
     struct stat info {};

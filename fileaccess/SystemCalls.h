@@ -6,6 +6,8 @@
 #include <sys/statfs.h>
 #include <sys/types.h>
 
+struct statx;
+
 struct SystemCalls {
     int (*open)(const char* path, int flags);
     int (*fstat)(int fd, struct stat* info);
@@ -15,6 +17,10 @@ struct SystemCalls {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*fstatfs)(int fd, struct statfs* info);
+    // statx of an open file (AT_EMPTY_PATH), for the mask asked.
+    int (*fstatx)(int fd, unsigned mask, struct statx* info);
+    // The file's generation number (the FS_IOC_GETVERSION ioctl).
+    int (*generation)(int fd, unsigned* generation);
 };
 
 const SystemCalls& realSystemCalls();

@@ -18,6 +18,7 @@
 #include "SystemFileAccess.h"
 #include "WindowsErrors.h"
 #include "WindowsPaths.h"
+#include "WindowsVolumes.h"
 
 namespace {
 
@@ -62,21 +63,38 @@ DWORD transferSize(std::size_t remaining) {
     return static_cast<DWORD>(std::min(remaining, kLargestTransfer));
 }
 
-// Which file a handle reaches. NTFS keeps a file's number for the file's
-// life; FAT derives it from where the name lies in its folder, which a
-// rename can move, other file systems may not number files at all, and a
-// share's numbers are whatever its server makes of them. Wine answers NTFS
-// for the Unix file systems it sees in full, and not at all for a FUSE one,
-// whose numbers change whenever the kernel forgets the file.
+// Which file a handle reaches: the volume's serial number, the file's index
+// on it and its creation time, since an index may be given again to a file
+// made later.
 FileIdentity identityOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
-    FileIdentity identity{info.dwVolumeSerialNumber, combined(info.nFileIndexHigh, info.nFileIndexLow)};
+    return FileIdentity{
+        .volume = info.dwVolumeSerialNumber,
+        .file = combined(info.nFileIndexHigh, info.nFileIndexLow),
+        .created = combined(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime),
+        .trusted = fileNumbersTrusted(handle),
+    };
+}
+
+bool realFileSystemName(void* file, std::wstring& name) {
     wchar_t system[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1))
+        return false;
+    name = system;
+    return true;
+}
+
+bool realOnShare(void* file) {
     FILE_REMOTE_PROTOCOL_INFO remote{};
-    identity.trusted =
-        GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1) &&
-        std::wstring_view(system) == L"NTFS" &&
-        !GetFileInformationByHandleEx(handle, FileRemoteProtocolInfo, &remote, sizeof remote);
-    return identity;
+    return GetFileInformationByHandleEx(file, FileRemoteProtocolInfo, &remote, sizeof remote);
+}
+
+// Wine's ntdll has an export of its own that tells its version.
+bool realUnderWine() {
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
 }
 
 class WindowsOpenFile : public OpenFile {
@@ -216,6 +234,16 @@ private:
 };
 
 }  // namespace
+
+const VolumeCalls& realVolumeCalls() {
+    static const VolumeCalls calls{realFileSystemName, realOnShare, realUnderWine};
+    return calls;
+}
+
+bool fileNumbersTrusted(void* file, const VolumeCalls& calls) {
+    std::wstring name;
+    return !calls.underWine() && calls.fileSystemName(file, name) && name == L"NTFS" && !calls.onShare(file);
+}
 
 FileAccess& systemFileAccess() {
     static WindowsFileAccess access;

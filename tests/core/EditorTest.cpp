@@ -384,13 +384,13 @@ TEST_F(EditorFixture, SaveTellsWhyTheFileCouldNotBeWritten) {
         // The system's reasons; WindowsFileAccessTest has those of Windows.
         {"the file is gone", [](const std::string& p) { std::filesystem::remove(p); },
          "No such file or directory"},
+#endif
         {"the file became a folder",
          [](const std::string& p) {
              std::filesystem::remove(p);
              std::filesystem::create_directory(p);
          },
-         "Is a directory"},
-#endif
+         "it is not a regular file"},
         {"the file shrank", [](const std::string& p) { std::filesystem::resize_file(p, 2000); },
          "the file is no longer 2690 bytes long, so nothing was written; load the file again"},
         {"the file grew", [](const std::string& p) { std::filesystem::resize_file(p, 4000); },
@@ -452,11 +452,16 @@ TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
             return bytes;
         };
     };
+    const std::string notASave =
+        "the file no longer begins as a save file does, so nothing was written; load the file again";
     const struct Case {
         const char* name;
         // Changes what lies at the loaded path; returns the new bytes there.
         Swap swap;
         std::string reason;
+        // Where the file numbers cannot be trusted (under Wine), the bytes
+        // tell another file.
+        std::string reasonByTheBytes;
     } cases[] = {
 #ifndef _WIN32
         {"a link to the neighbouring save",
@@ -465,13 +470,13 @@ TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
              fs::create_symlink(neighbour, path);
              return readBytes(neighbour);
          },
-         anotherFile},
+         anotherFile, changed},
 #endif
         {"a file of the same length without the signature, renamed over it", renamedOver(withoutSignature()),
-         anotherFile},
-        {"another character's save, renamed over it", renamedOver(chrisSave()), anotherFile},
-        {"another character's save, copied over it in place", writtenInPlace(chrisSave()), changed},
-        {"the game's newer progress, written in place", writtenInPlace(newerProgress()), changed},
+         anotherFile, notASave},
+        {"another character's save, renamed over it", renamedOver(chrisSave()), anotherFile, changed},
+        {"another character's save, copied over it in place", writtenInPlace(chrisSave()), changed, changed},
+        {"the game's newer progress, written in place", writtenInPlace(newerProgress()), changed, changed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,7 +489,9 @@ TEST_F(EditorFixture, SaveWritesOnlyIntoTheFileItLoadedAsItKnowsIt) {
         dialogs.messages.clear();
         save();
         ASSERT_EQ(dialogs.messages.size(), 2u) << "OK writes nothing without saying so";
-        EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + c.reason);
+        const bool trusted = files.openForReading(path).value()->identity().trusted;
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path + ": " + (trusted ? c.reason : c.reasonByTheBytes));
         EXPECT_TRUE(sameBytes(readBytes(path), left))
             << "the file at the path is as the other program left it";
         EXPECT_TRUE(sameBytes(readBytes(neighbour), makeSave(1, 60))) << "the neighbour is untouched";

@@ -83,7 +83,8 @@ Result<std::unique_ptr<OpenFile>> MemoryFileAccess::open(const std::string& path
     const auto found = files.find(path);
     if (found == files.end()) return missing();
     const auto number = numbers.find(path);
-    const FileIdentity identity{1, number == numbers.end() ? 0 : number->second, numbersTrusted};
+    const FileIdentity identity{
+        .volume = 1, .file = number == numbers.end() ? 0 : number->second, .trusted = numbersTrusted};
     return std::unique_ptr<OpenFile>(
         std::make_unique<MemoryOpenFile>(found->second, identity, writable, openFiles));
 }

@@ -46,14 +46,20 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
         n = {};
         editor.SaveBut_Click();
         EXPECT_EQ(n.lengthOf, 0) << "the length is taken from the open file";
-        EXPECT_EQ(n.opens, 1);
+        EXPECT_EQ(n.opens, 2) << "once to write, once to make sure the path still names the file written";
         EXPECT_EQ(n.lengths, 1);
-        EXPECT_EQ(n.readRanges, (std::vector<Range>{{0, 4}, {542, 1}, {555, 1}, {708, c.pairsLength}}))
+        // Once written, the file at the path is looked at again: by its
+        // numbers where they can be trusted, else by the bytes written.
+        std::vector<Range> reads{{0, 4}, {542, 1}, {552, 1}, {555, 1}, {708, c.pairsLength}};
+        if (!systemFileAccess().openForReading(path).value()->identity().trusted)
+            reads.insert(reads.end(), {{542, 1}, {708, c.pairsLength}});
+        EXPECT_EQ(n.readRanges, reads)
             << "a save reads back the bytes it writes, to check them and to put them back if a write "
-               "fails, and the signature and character that tell the file is still the save loaded";
+               "fails, and the signature, saving number and character that tell the file is still the save "
+               "loaded";
         EXPECT_EQ(n.writeRanges, (std::vector<Range>{{542, 1}, {708, c.pairsLength}}));
         EXPECT_EQ(n.flushes, 1);
-        EXPECT_EQ(n.closes, 1);
+        EXPECT_EQ(n.closes, 2);
         EXPECT_TRUE(sameBytes(readBytes(path), makeSave(c.character)));
     }
 }
@@ -117,5 +123,50 @@ TEST(SaveFileIo, NumbersThatCannotBeTrustedLeaveTheSignatureAndTheBytesToDecide)
                 ": the file no longer begins as a save file does, so nothing was written; load the file "
                 "again");
         EXPECT_TRUE(sameBytes(files.files[path], notASave));
+    }
+}
+
+// Where the numbers cannot be trusted, the bytes as known decide: a file in
+// which any one of them differs is not written, whichever it is.
+TEST(SaveFileIo, AFileThatDiffersInAnyOneKnownFieldIsNotWritten) {
+    const struct Case {
+        const char* name;
+        std::uint64_t offset;
+        std::uint8_t value;
+    } cases[] = {
+        {"the game's newer health", kHealthOffset, 51},
+        {"the saving number", kSaveNumberOffset, 4},
+        {"the character", kCharacterOffset, 0},
+        {"the first chest pair's item", chestItemOffset(1), 9},
+        {"the last inventory pair's count", inventoryValueOffset(7), 6},
+    };
+    const std::string path = "E:/SAVEDAT0.DAT";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileAccess files;
+        files.numbersTrusted = false;
+        Bytes save = makeSave(1, 50);
+        save[kSaveNumberOffset] = 3;
+        setChestSlot(save, 1, 2, 10);
+        setInventorySlot(save, 7, 47, 5);
+        files.files[path] = save;
+        ScriptedDialogs dialogs;
+        Editor editor(dialogs, files);
+        editor.Form_Load();
+        dialogs.choose(path);
+        editor.LoadBut_Click();
+
+        ASSERT_NE(save[c.offset], c.value);
+        save[c.offset] = c.value;
+        files.files[path] = save;
+        editor.MaxBut_Click();
+        dialogs.messageAnswers.push_back(kAnswerOk);
+        editor.SaveBut_Click();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path +
+                      ": the file has changed since it was loaded or last saved, so nothing was written; load "
+                      "the file again");
+        EXPECT_TRUE(sameBytes(files.files[path], save));
     }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "PosixFileAccess.h"
@@ -151,11 +152,108 @@ TEST_F(PosixFileAccessTest, TrustsTheFileNumbersOnlyWhereTheSystemKeepsThem) {
             ASSERT_TRUE(opened.ok()) << opened.reason();
             const FileIdentity identity = opened.value()->identity();
             EXPECT_EQ(identity.trusted, c.trusted);
-            EXPECT_EQ(identity.volume, static_cast<std::uint64_t>(info.st_dev));
             EXPECT_EQ(identity.file, static_cast<std::uint64_t>(info.st_ino));
         }
     }
     fileSystemUnknown = false;
+}
+
+namespace {
+
+// What the fakes change of the system's answers about an open file.
+struct Changed {
+    dev_t device = 0;                 // added to the device number
+    std::uint32_t fileSystem = 0;     // added to the file system's identity
+    bool noFileSystemIdentity = false;
+    std::int64_t created = 0;         // seconds added to the creation time
+    bool noCreationTime = false;
+    unsigned generation = 0;          // added to the generation
+};
+Changed changed;
+
+int changedFstat(int fd, struct stat* info) {
+    const int status = ::fstat(fd, info);
+    info->st_dev += changed.device;
+    return status;
+}
+
+int changedFstatfs(int fd, struct statfs* info) {
+    const int status = ::fstatfs(fd, info);
+    std::uint32_t fsid[2];
+    std::memcpy(fsid, &info->f_fsid, sizeof fsid);
+    fsid[0] = changed.noFileSystemIdentity ? 0 : fsid[0] + changed.fileSystem;
+    if (changed.noFileSystemIdentity) fsid[1] = 0;
+    std::memcpy(&info->f_fsid, fsid, sizeof fsid);
+    return status;
+}
+
+int changedFstatx(int fd, unsigned mask, struct statx* info) {
+    const int status = realSystemCalls().fstatx(fd, mask, info);
+    // Every file here has a creation time, as on ext4, btrfs and xfs.
+    info->stx_mask |= STATX_BTIME;
+    info->stx_btime.tv_sec += changed.created;
+    if (changed.noCreationTime) info->stx_mask &= ~STATX_BTIME;
+    return status;
+}
+
+int changedGeneration(int fd, unsigned* generation) {
+    if (realSystemCalls().generation(fd, generation) != 0) *generation = 0;
+    *generation += changed.generation;
+    return 0;
+}
+
+const SystemCalls& changedCalls() {
+    static SystemCalls calls = [] {
+        SystemCalls c = realSystemCalls();
+        c.fstat = changedFstat;
+        c.fstatfs = changedFstatfs;
+        c.fstatx = changedFstatx;
+        c.generation = changedGeneration;
+        return c;
+    }();
+    return calls;
+}
+
+}  // namespace
+
+// The file as the system tells it at Load, then at Save: the numbers are the
+// same for the same file, whatever device number its disk came back under,
+// and differ for a file made in place of a deleted one with its inode number.
+TEST_F(PosixFileAccessTest, KnowsAFileByItsFileSystemNumberAndCreation) {
+    const struct Case {
+        const char* name;
+        Changed atLoad;
+        Changed atSave;
+        bool same;
+    } cases[] = {
+        {"the same file", {}, {}, true},
+        {"the same file, its disk plugged in again under another device number", {}, {.device = 1}, true},
+        {"a file on another file system under the same device number", {}, {.fileSystem = 1}, false},
+        {"a new file with the deleted one's number", {}, {.created = 1}, false},
+        {"a new file with the deleted one's number, told by its generation alone",
+         {.noCreationTime = true},
+         {.noCreationTime = true, .generation = 1},
+         false},
+        {"a file system without an identity of its own, known by its device",
+         {.noFileSystemIdentity = true},
+         {.device = 1, .noFileSystemIdentity = true},
+         false},
+    };
+    const std::string path = dir.file("SAVEDAT0.DAT");
+    writeBytes(path, Bytes(10, 1));
+    PosixFileAccess faked(changedCalls());
+    const auto identity = [&](const Changed& now) {
+        changed = now;
+        auto opened = faked.openForWriting(path);
+        EXPECT_TRUE(opened.ok()) << opened.reason();
+        return opened.ok() ? opened.value()->identity() : FileIdentity{};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileIdentity loaded = identity(c.atLoad);
+        EXPECT_EQ(identity(c.atSave).sameNumbers(loaded), c.same);
+    }
+    changed = {};
 }
 
 TEST_F(PosixFileAccessTest, TellsFilesApartByTheirNumbers) {

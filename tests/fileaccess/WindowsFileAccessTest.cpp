@@ -23,6 +23,7 @@
 #include "Messages.h"
 #include "SystemFileAccess.h"
 #include "TestSupport.h"
+#include "WindowsVolumes.h"
 
 using namespace SaveFileLayout;
 namespace fs = std::filesystem;
@@ -324,7 +325,7 @@ TEST_F(WindowsFiles, TellsFilesApartByTheirNumbers) {
         return opened.ok() ? opened.value()->identity() : FileIdentity{};
     };
     const FileIdentity loaded = identity(file);
-    EXPECT_TRUE(loaded.trusted) << "the temporary folder's volume keeps its files' numbers";
+    EXPECT_FALSE(loaded.trusted) << "under Wine, whatever file system lies beneath";
     EXPECT_TRUE(identity(file).sameNumbers(loaded)) << "the same file, opened again";
     EXPECT_TRUE(identity(hardLink).sameNumbers(loaded)) << "the file, by another name";
     writeFile(folder / L"new.dat", chrisSave());
@@ -359,4 +360,129 @@ TEST(WindowsFileAccessReasons, AreTheSystemsWordsInUtf8WithoutTheClosingPeriod) 
         ASSERT_FALSE(reason.empty());
         EXPECT_EQ(std::string(". \r\n").find(reason.back()), std::string::npos) << '"' << reason << '"';
     }
+}
+
+namespace {
+
+// The answers the fakes give about a file's volume.
+struct VolumeAnswers {
+    const wchar_t* fileSystem;  // none when the system does not tell
+    bool share;
+    bool wine;
+};
+VolumeAnswers answers{};
+
+const VolumeCalls kFakeVolumeCalls{
+    [](void*, std::wstring& name) {
+        if (answers.fileSystem == nullptr) return false;
+        name = answers.fileSystem;
+        return true;
+    },
+    [](void*) { return answers.share; },
+    [] { return answers.wine; },
+};
+
+}  // namespace
+
+TEST(WindowsFileNumbers, AreTrustedOnlyOnALocalNtfsVolumeOutsideWine) {
+    const struct Case {
+        const char* name;
+        VolumeAnswers answers;
+        bool trusted;
+    } cases[] = {
+        {"NTFS", {L"NTFS", false, false}, true},
+        {"FAT32", {L"FAT32", false, false}, false},
+        {"exFAT", {L"exFAT", false, false}, false},
+        {"ReFS", {L"ReFS", false, false}, false},
+        {"a share on NTFS", {L"NTFS", true, false}, false},
+        {"a volume that does not tell its file system", {nullptr, false, false}, false},
+        {"NTFS as Wine answers for any file system", {L"NTFS", false, true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = c.answers;
+        EXPECT_EQ(fileNumbersTrusted(nullptr, kFakeVolumeCalls), c.trusted);
+    }
+    EXPECT_TRUE(realVolumeCalls().underWine()) << "these tests run under Wine";
+}
+
+namespace {
+
+std::uint64_t fileIndexOf(const fs::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return known ? static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow : 0;
+}
+
+// Makes Linux forget every file it does not hold open, as it does when
+// memory runs short: Wine starts a Linux shell for it, since it lets no
+// Windows program write the kernel's settings. Wine does not wait for a
+// Linux program to end, so the shell leaves a mark once it is done.
+void dropCaches() {
+    const std::string mark = "/tmp/quorvane-caches-dropped-" + std::to_string(GetCurrentProcessId());
+    std::wstring command = wide("/bin/sh -c \"sync && echo 3 >/proc/sys/vm/drop_caches && touch " + mark + "\"");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process))
+        << "cannot start a Linux shell: " << GetLastError();
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const fs::path marked = L"Z:" + wide(mark);
+    for (int tries = 0; tries < 1000 && !fs::exists(marked); ++tries) Sleep(10);
+    ASSERT_TRUE(fs::exists(marked)) << "the caches were not dropped within ten seconds";
+    fs::remove(marked);
+}
+
+}  // namespace
+
+// A FAT image served by fusefat, whose folder tests/win32/fat-image-test
+// mounts and names in QUORVANE_FAT_FOLDER. Wine tells its volume as NTFS,
+// and fusefat numbers the file anew once Linux has forgotten it: the very
+// file loaded is saved all the same, and another save put in its place with
+// the same health, character and pairs but another saving number is not.
+TEST(WindowsFatImage, TheVeryFileLoadedIsSavedAfterLinuxForgetsIt) {
+    const char* folderName = std::getenv("QUORVANE_FAT_FOLDER");
+    ASSERT_NE(folderName, nullptr) << "tests/win32/fat-image-test runs this test";
+    const fs::path folder(wide(folderName));
+    const fs::path file = folder / L"SAVEDAT0.DAT";
+    const fs::path other = folder / L"SAVEDAT1.DAT";
+    writeFile(file, chrisSave());
+    // Another save, as the file is once saved, but for its saving number.
+    Bytes otherSave = maximizedChrisSave();
+    otherSave[kSaveNumberOffset] ^= 1;
+    writeFile(other, otherSave);
+
+    ScriptedDialogs dialogs;
+    Editor editor(dialogs, systemFileAccess());
+    editor.Form_Load();
+    dialogs.choose(utf8(file));
+    editor.LoadBut_Click();
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    const std::uint64_t loaded = fileIndexOf(file);
+
+    dropCaches();
+    fileIndexOf(other);  // asked for first, the other file takes a new number
+    ASSERT_NE(fileIndexOf(file), loaded) << "fusefat kept the number, so this case shows nothing";
+    editor.MaxBut_Click();
+    dialogs.messageAnswers.push_back(kAnswerOk);
+    editor.SaveBut_Click();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
+    EXPECT_TRUE(sameBytes(readFile(file), maximizedChrisSave()));
+
+    ASSERT_TRUE(DeleteFileW(file.c_str()));
+    ASSERT_TRUE(MoveFileW(other.c_str(), file.c_str()));
+    dialogs.messages.clear();
+    dialogs.messageAnswers.push_back(kAnswerOk);
+    editor.SaveBut_Click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Could not save " + utf8(file) +
+                  ": the file has changed since it was loaded or last saved, so nothing was written; load the "
+                  "file again");
+    EXPECT_TRUE(sameBytes(readFile(file), otherSave));
 }

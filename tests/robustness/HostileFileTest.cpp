@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "Editor.h"
 #include "Messages.h"
@@ -47,10 +48,30 @@ int statThenInterfere(const char* path, struct stat* info) {
     return result;
 }
 
+// Runs once right before the next write, as if another program renamed a
+// file over the save while a slow disk took the write.
+std::function<void()> atNextWrite;
+
+ssize_t interfereThenWrite(int fd, const void* buffer, size_t count, off_t offset) {
+    if (atNextWrite) std::exchange(atNextWrite, nullptr)();
+    return realSystemCalls().pwrite(fd, buffer, count, offset);
+}
+
+// Tells every file system as FUSE, whose numbers are not to be trusted.
+bool numbersMadeUpAfresh = false;
+
+int fstatfsAsFuseWhenAsked(int fd, struct statfs* info) {
+    const int status = realSystemCalls().fstatfs(fd, info);
+    if (numbersMadeUpAfresh) info->f_type = 0x65735546;
+    return status;
+}
+
 const SystemCalls& interferingCalls() {
     static SystemCalls calls = [] {
         SystemCalls c = realSystemCalls();
         c.stat = statThenInterfere;
+        c.pwrite = interfereThenWrite;
+        c.fstatfs = fstatfsAsFuseWhenAsked;
         return c;
     }();
     return calls;
@@ -254,7 +275,7 @@ std::vector<HostileCase> hostileCases() {
         {"a file that grows between Load and Save", When::BetweenLoadAndSave, plainSave, Expect::SaveFails,
          sizeChanged, [](const std::string& p) { fs::resize_file(p, 4000); }},
         {"a file that becomes a folder between Load and Save", When::BetweenLoadAndSave, plainSave,
-         Expect::SaveFails, "Is a directory", replaceWithFolder},
+         Expect::SaveFails, notRegular, replaceWithFolder},
         {"a file that becomes a named pipe between Load and Save", When::BetweenLoadAndSave, plainSave,
          Expect::SaveFails, notRegular, replaceWithPipe},
         {"a file that becomes a dangling link between Load and Save", When::BetweenLoadAndSave, plainSave,
@@ -540,6 +561,78 @@ TEST_F(HostileFiles, ASaveCutShortByTheFileSizeLimitPutsTheFileBack) {
 
 namespace {
 
+// Gives this process a mount namespace of its own, in which nothing mounted
+// may reach the system's own mounts: the mount that holds the folder is made
+// private. That is "/" on most systems, but in a chroot "/" need not be a
+// mount at all.
+void mountsOfItsOwn(const std::string& folder) {
+    if (unshare(CLONE_NEWNS) != 0)
+        throw std::runtime_error(std::string("no mount namespace of its own: ") + std::strerror(errno));
+    fs::path holder = fs::path(folder);
+    while (mount(nullptr, holder.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (errno != EINVAL || holder == holder.root_path())
+            throw std::runtime_error("cannot make the mount of " + folder + " private: " + std::strerror(errno));
+        holder = holder.parent_path();
+    }
+}
+
+void run(const std::string& command, const std::string& failure) {
+    if (std::system(command.c_str()) != 0) throw std::runtime_error(failure + ": " + command);
+}
+
+// A small ext4 image on a loop device, in a mount namespace of this
+// process's own. ext4 gives a deleted file's inode number to the next file
+// made; an image made with 128-byte inodes keeps no creation times.
+class Ext4ImageMount {
+public:
+    Ext4ImageMount(const std::string& folder, int inodeSize) : image_(folder + "/ext4.img"), mount_(folder + "/mnt") {
+        fs::create_directory(mount_);
+        if (geteuid() != 0) {
+            why_ = "mounting a disk image needs root";
+            return;
+        }
+        mountsOfItsOwn(folder);
+        run("truncate -s 8M " + image_ + " && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) + " " + image_ +
+                " >/dev/null 2>&1",
+            "mkfs.ext4 (package e2fsprogs) failed");
+        plugIn();
+    }
+    ~Ext4ImageMount() {
+        umount2(mount_.c_str(), MNT_DETACH);
+        for (const auto& device : devices_) (void)!std::system(("losetup -d " + device).c_str());
+    }
+    Ext4ImageMount(const Ext4ImageMount&) = delete;
+    Ext4ImageMount& operator=(const Ext4ImageMount&) = delete;
+
+    const std::optional<std::string>& notMounted() const { return why_; }
+    std::string file(const std::string& name) const { return mount_ + "/" + name; }
+
+    // As a disk unplugged and plugged in again: the image comes back on
+    // another loop device, since the one it had stays taken.
+    void plugInAgain() {
+        if (umount2(mount_.c_str(), 0) != 0)
+            throw std::runtime_error(std::string("cannot unmount the image: ") + std::strerror(errno));
+        plugIn();
+    }
+
+private:
+    void plugIn() {
+        FILE* attached = popen(("losetup -f --show " + image_ + " 2>/dev/null").c_str(), "r");
+        char device[64] = {};
+        const bool read = attached != nullptr && fgets(device, sizeof device, attached) != nullptr;
+        if (attached == nullptr || pclose(attached) != 0 || !read)
+            throw std::runtime_error("losetup cannot attach the image to a loop device");
+        devices_.emplace_back(device);
+        devices_.back().erase(devices_.back().find_last_not_of('\n') + 1);
+        run("mount " + devices_.back() + " " + mount_, "the image cannot be mounted");
+    }
+
+    std::string image_;
+    std::string mount_;
+    std::vector<std::string> devices_;
+    std::optional<std::string> why_;
+};
+
 // A FAT image served by fusefat, in a mount namespace of this process's own.
 // fusefat numbers files in the order it is asked for them, afresh at every
 // mount, as FUSE does wherever a file system keeps no numbers of its own.
@@ -553,18 +646,7 @@ public:
         }
         if (access("/dev/fuse", R_OK | W_OK) != 0)
             throw std::runtime_error(std::string("/dev/fuse: ") + std::strerror(errno));
-        if (unshare(CLONE_NEWNS) != 0)
-            throw std::runtime_error(std::string("no mount namespace of its own: ") + std::strerror(errno));
-        // Nothing mounted here may reach the system's own mounts: the mount
-        // that holds the folder is made private. That is "/" on most
-        // systems, but in a chroot "/" need not be a mount at all.
-        fs::path holder = fs::path(folder);
-        while (mount(nullptr, holder.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            if (errno != EINVAL || holder == holder.root_path())
-                throw std::runtime_error("cannot make the mount of " + folder +
-                                         " private: " + std::strerror(errno));
-            holder = holder.parent_path();
-        }
+        mountsOfItsOwn(folder);
         const std::string make = "mkfs.fat -C " + image_ + " 4096 >/dev/null";
         if (std::system(make.c_str()) != 0) throw std::runtime_error("mkfs.fat (package dosfstools) failed");
         start();
@@ -666,4 +748,93 @@ TEST_F(HostileFiles, ASaveOnAFileSystemThatRenumbersItsFilesIsWritten) {
             ": the file has changed since it was loaded or last saved, so nothing was written; load the "
             "file again");
     EXPECT_TRUE(sameBytes(readBytes(path), makeSave(0, 20)));
+}
+
+namespace {
+
+struct stat statusOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+    return info;
+}
+
+}  // namespace
+
+// On ext4 a save deleted and copied anew gets the deleted file's inode
+// number back. With the same health, character and pairs, only bytes the
+// editor does not read differ: the copy is still turned away, by its
+// creation time, or by its generation where the inodes keep no times.
+TEST_F(HostileFiles, ANewFileWithTheDeletedSavesInodeNumberIsNotWritten) {
+    for (int inodeSize : {256, 128}) {
+        SCOPED_TRACE(std::to_string(inodeSize) + "-byte inodes");
+        TempDir folder;
+        Ext4ImageMount ext4(folder.path().string(), inodeSize);
+        if (ext4.notMounted()) GTEST_SKIP() << *ext4.notMounted();
+        const std::string path = ext4.file("SAVEDAT0.DAT");
+        writeBytes(path, goodSave());
+        load(path);
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+        const ino_t loaded = statusOf(path).st_ino;
+
+        Bytes other = goodSave();
+        other[100] ^= 0xFF;
+        fs::remove(path);
+        writeBytes(path, other);
+        ASSERT_EQ(statusOf(path).st_ino, loaded) << "ext4 gave another number, so this case shows nothing";
+        editor.setHealthValue(33);
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path +
+                      ": another file has taken the place of the one that was loaded, so nothing was written; "
+                      "load the file again");
+        EXPECT_TRUE(sameBytes(readBytes(path), other));
+    }
+}
+
+// A disk unplugged and plugged in again comes back under another device
+// number, and the very file loaded is saved.
+TEST_F(HostileFiles, TheSameFileOnADiskPluggedInAgainIsWritten) {
+    Ext4ImageMount ext4(dir.path().string(), 256);
+    if (ext4.notMounted()) GTEST_SKIP() << *ext4.notMounted();
+    const std::string path = ext4.file("SAVEDAT0.DAT");
+    writeBytes(path, goodSave());
+    load(path);
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    const dev_t loaded = statusOf(path).st_dev;
+
+    ext4.plugInAgain();
+    ASSERT_NE(statusOf(path).st_dev, loaded) << "the disk came back as the same device, so this case shows nothing";
+    editor.setHealthValue(33);
+    save();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
+    Bytes expected = goodSave();
+    expected[kHealthOffset] = 33;
+    EXPECT_TRUE(sameBytes(readBytes(path), expected));
+}
+
+// Another save renamed over the path while Save writes: the edit goes into
+// the file that was loaded, which no name reaches any more, and Save says so.
+TEST_F(HostileFiles, ARenameOverThePathWhileSaveWritesIsTold) {
+    for (bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "numbers kept by the system" : "numbers made up afresh");
+        numbersMadeUpAfresh = !trusted;
+        const std::string path = dir.file(trusted ? "SAVEDAT0.DAT" : "SAVEDAT1.DAT");
+        writeBytes(path, goodSave());
+        load(path);
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+        const Bytes other = makeSave(0, 20);
+        writeBytes(path + ".new", other);
+        atNextWrite = [&] { fs::rename(path + ".new", path); };
+        editor.setHealthValue(33);
+        save();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text,
+                  "Could not save " + path +
+                      ": another file took the place of the one that was loaded while it was written: the edit "
+                      "went into the file that was loaded, which is no longer at this path, and no file at this "
+                      "path was changed; load the file again");
+        EXPECT_TRUE(sameBytes(readBytes(path), other));
+    }
+    numbersMadeUpAfresh = false;
 }

@@ -179,7 +179,8 @@ int fakeClose(int fd) {
 }
 
 const SystemCalls kFaultyCalls{fakeOpen,   fakeFstat, fakeStat,  fakePread,
-                               fakePwrite, fakeFsync, fakeClose, ::fstatfs};
+                               fakePwrite, fakeFsync, fakeClose, ::fstatfs,
+                               realSystemCalls().fstatx, realSystemCalls().generation};
 
 bool faultIsInvisible(Fault fault) {
     return fault == Fault::Interrupted || fault == Fault::Short || fault == Fault::OneByteEach;
@@ -375,6 +376,17 @@ TEST_F(SystemCallFaults, ASaveIsWholeOrToldAndLeavesTheFileAsItWas) {
                 return;
             }
             ASSERT_EQ(dialogs.messages.size(), 2u) << "the failure is told";
+            // Once all is written and closed, the file is opened again to
+            // make sure the path still names it.
+            if (injection.occurrence == 2 &&
+                (call == Call::Open || call == Call::Fstat || call == Call::Close)) {
+                EXPECT_EQ(dialogs.messages[1].text,
+                          "Could not save " + path + ": " + reasonFor(call, fault) +
+                              "; the edit was written, but it could not be made sure that the file at this "
+                              "path is the one written");
+                EXPECT_TRUE(sameBytes(after, saved));
+                return;
+            }
             if (!cannotPutBack(call, fault, injection.occurrence)) {
                 EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": " + reasonFor(call, fault));
                 EXPECT_TRUE(sameBytes(after, stored)) << "the file holds what it held before";

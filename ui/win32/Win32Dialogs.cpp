@@ -98,6 +98,12 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
     return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + name;
 }
 
+}  // namespace
+
+DWORD(WINAPI* longPathAttributes)(LPCWSTR path) = GetFileAttributesW;
+
+namespace {
+
 // Stands by the dialog for a path of MAX_PATH characters or more: a name
 // typed whole, one typed in the folder on display, or an entry of that
 // folder chosen from the list. Windows' own dialog takes such paths; Wine
@@ -222,7 +228,7 @@ private:
     bool tookPath(const std::wstring& path) {
         const std::wstring full = fullPath(path);
         if (path.size() < MAX_PATH && full.size() < MAX_PATH) return false;
-        const DWORD attributes = GetFileAttributesW(systemPath(full).c_str());
+        const DWORD attributes = longPathAttributes(systemPath(full).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             tell(full, GetLastError());
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)

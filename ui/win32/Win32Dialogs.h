@@ -6,6 +6,11 @@
 #include "Dialogs.h"
 #include "WindowsApi.h"
 
+// How the file dialog looks up a path of MAX_PATH characters or more, in the
+// form the system takes such a path in: GetFileAttributesW, unless a test
+// puts its own in place to see that form.
+extern DWORD(WINAPI* longPathAttributes)(LPCWSTR path);
+
 class Win32Dialogs : public Dialogs {
 public:
     explicit Win32Dialogs(HWND owner = nullptr) : owner_(owner) {}

@@ -490,6 +490,18 @@ TEST(Win32Dialogs, AMessageBoxWithoutAnOwnerIsTaskModal) {
 // such a path when left to itself.) Once the folders are too deep for the
 // dialog to show, the path so far stays in the file name, for the next name
 // to be typed after it.
+namespace {
+
+// Every path the dialog looked up itself, as it handed it to the system.
+std::vector<std::wstring> lookedUp;
+
+DWORD WINAPI recordingAttributes(LPCWSTR path) {
+    lookedUp.emplace_back(path);
+    return GetFileAttributesW(path);
+}
+
+}  // namespace
+
 TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
     const DeepCase cases[] = {
         {"the whole path typed into the file name",
@@ -519,16 +531,25 @@ TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
              typeAtCaret(dialog, DeepSave::kFileName);
          }},
     };
+    longPathAttributes = recordingAttributes;
     for (const DeepCase& c : cases) {
         SCOPED_TRACE(c.name);
         announce(c.name);
         const DeepSave save;
         ASSERT_GT(save.path().size(), static_cast<std::size_t>(MAX_PATH));
+        lookedUp.clear();
         const Loaded loaded = loadThroughTheDialog([&](HWND dialog) { c.choose(dialog, save); });
         ASSERT_TRUE(loaded.dialogShown);
         EXPECT_EQ(loaded.path, save.path());
         EXPECT_EQ(loaded.health, 42) << "the save did not load";
+        // Windows without long paths enabled finds such a path only in its
+        // long form; Wine finds it in either.
+        ASSERT_FALSE(lookedUp.empty()) << "the dialog looked no path up itself";
+        EXPECT_EQ(lookedUp.back(), L"\\\\?\\" + save.path());
+        for (const std::wstring& path : lookedUp)
+            EXPECT_TRUE(path.starts_with(L"\\\\?\\")) << toUtf8(path);
     }
+    longPathAttributes = GetFileAttributesW;
 }
 
 // On either side of MAX_PATH, the save's path typed whole, or its entry
