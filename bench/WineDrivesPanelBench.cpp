@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "QtDialogs.h"
+#include "WineDrives.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     QElapsedTimer clock;
+    clock.start();
+    const std::size_t found = findWineDrives().size();
+    std::printf("prefixes %d: the lookup alone found %zu in %lld ms\n", prefixes, found,
+                static_cast<long long>(clock.elapsed()));
     qint64 shown = -1, listed = -1, closing = -1;
     QTimer poll;
     poll.setInterval(5);

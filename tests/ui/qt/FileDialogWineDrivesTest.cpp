@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "QtDialogs.h"
@@ -26,10 +27,18 @@ struct Place {
     QString path;
 };
 
-// The side panel's entries as the player sees them: each one's name and the
-// folder it leads to (empty for the computer).
+// The drives join the side panel as their lookup, which runs apart from the
+// window, answers: until then the dialog holds a timer of this name.
+bool drivesLookedUp(QFileDialog& dialog) {
+    return QTest::qWaitFor([&dialog] { return !dialog.findChild<QTimer*>(QStringLiteral("wineDriveLookup")); });
+}
+
+// The side panel's entries as the player sees them, once the drives are
+// looked up: each one's name and the folder it leads to (empty for the
+// computer).
 QList<Place> sidePanel(QFileDialog& dialog) {
     QList<Place> places;
+    if (!drivesLookedUp(dialog)) return {{QStringLiteral("(the drives were not looked up)"), {}}};
     auto* panel = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     if (!panel) return places;
     QAbstractItemModel* model = panel->model();
@@ -156,7 +165,7 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
         whenModalOpens([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             auto* panel = modal ? modal->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
-            if (!dialog || !panel) return;
+            if (!dialog || !panel || !drivesLookedUp(*dialog)) return;
             // A click on the drive's entry, as the player clicks it.
             for (int row = 0; row < panel->model()->rowCount(); ++row) {
                 const QModelIndex entry = panel->model()->index(row, 0);
