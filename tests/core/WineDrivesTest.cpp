@@ -94,8 +94,11 @@ public:
         server_ = fork();
         if (server_ == 0) {
             const int quiet = open("/dev/null", O_WRONLY);
+            // It reports every request.
             dup2(quiet, STDOUT_FILENO);
-            execlp("fusefat", "fusefat", "-f", "-o", "rw+", image.c_str(), mount_.c_str(), static_cast<char*>(nullptr));
+            dup2(quiet, STDERR_FILENO);
+            execlp("fusefat", "fusefat", "-f", "-o", "rw+", image.c_str(), mount_.c_str(),
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         struct statfs info {};
@@ -106,7 +109,10 @@ public:
         }
         fill(mount_);
         sync();
-        kill(server_, SIGSTOP);
+        // Stopped once each of its threads is.
+        int status = 0;
+        if (kill(server_, SIGSTOP) != 0 || waitpid(server_, &status, WUNTRACED) != server_ || !WIFSTOPPED(status))
+            throw std::runtime_error("fusefat was not stopped");
     }
     ~StoppedFatMount() {
         if (server_ <= 0) return;
