@@ -99,10 +99,10 @@ void nameSidePanelEntries(QFileDialog& dialog, const QHash<QUrl, QString>& names
                 model->setData(entry, *name, Qt::DisplayRole);
         }
     };
+    // Qt gives a new entry its address and name after inserting it, so
+    // each entry is looked at as its data changes.
     QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog,
                      [rename](const QModelIndex& first, const QModelIndex& last) { rename(first.row(), last.row()); });
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog,
-                     [rename](const QModelIndex&, int first, int last) { rename(first, last); });
     rename(0, model->rowCount() - 1);
 }
 
