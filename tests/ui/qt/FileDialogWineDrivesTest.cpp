@@ -301,16 +301,17 @@ void FileDialogWineDrivesTest::theDialogShowsWhileALibraryDoesNotAnswer() {
     QList<Place> expected = qtsOwnPlaces();
     expected.append({QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c")});
 
-    // The dialog is there, with Qt's places, while the lookup still waits
-    // for the library; then the drives that answered join them.
+    // The dialog is there, and takes events, while the lookup still waits
+    // for the library (which it does for a second); then the drives that
+    // answered join Qt's places.
     QtDialogs dialogs;
     bool lookingUp = false;
-    QList<Place> shown, panel;
+    QList<Place> panel;
     whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return;
+        QTest::qWait(50);
         lookingUp = dialog->findChild<QTimer*>(QStringLiteral("wineDriveLookup")) != nullptr;
-        shown = qtsOwnPlaces();
         panel = sidePanel(*dialog);
     });
     dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
