@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <memory>
+#include <thread>
 #include <optional>
 
 #include <filesystem>
@@ -296,7 +298,10 @@ TEST(WineDrives, ALibraryThatDoesNotAnswerIsLeftOut) {
     writeText(steam / "steamapps/libraryfolders.vdf",
               "\"libraryfolders\" { \"1\" { \"path\" \"" + (share.path() / "SteamLibrary").string() + "\" } }");
     makeDrive(home / "Games/re");
-    auto lookup = std::async(std::launch::async, [&home] { return findWineDrives(home.string(), ""); });
+    // On a thread of its own, which a lookup that hangs leaves behind.
+    const auto answer = std::make_shared<std::promise<std::vector<WineDrive>>>();
+    std::future<std::vector<WineDrive>> lookup = answer->get_future();
+    std::thread([answer, home] { answer->set_value(findWineDrives(home.string(), "")); }).detach();
     ASSERT_EQ(lookup.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the lookup waits for the share";
     expectDrives(lookup.get(), {
                                    {"Steam: 304240", steam / "steamapps/compatdata/304240/pfx/drive_c"},
