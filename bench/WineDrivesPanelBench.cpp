@@ -1,7 +1,9 @@
 // The Load dialog on a home folder of many Wine prefixes: how long the
 // dialog takes to show, how long until its side panel lists every prefix,
-// and how long it takes to close. Usage: wine_drives_panel_bench [PREFIXES]
-// (10000 unless given). Runs on the offscreen platform unless another is set.
+// and how long it takes to close. Usage: wine_drives_panel_bench [PREFIXES
+// [HOME]] (10000 unless given, below a home folder of its own unless one is
+// given, where the prefixes are not made). Runs on the offscreen platform
+// unless another is set.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -21,16 +23,20 @@ int main(int argc, char** argv) {
     const int prefixes = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir home;
     QTemporaryDir config;
-    for (int k = 0; k < prefixes; ++k)
-        QDir(home.path()).mkpath(QStringLiteral("Games/prefix-%1/drive_c").arg(k, 5, 10, QLatin1Char('0')));
-    qputenv("HOME", QFile::encodeName(home.path()));
+    if (argc > 2) {
+        qputenv("HOME", argv[2]);
+    } else {
+        for (int k = 0; k < prefixes; ++k)
+            QDir(home.path()).mkpath(QStringLiteral("Games/prefix-%1/drive_c").arg(k, 5, 10, QLatin1Char('0')));
+        qputenv("HOME", QFile::encodeName(home.path()));
+    }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qunsetenv("WINEPREFIX");
     QApplication application(argc, argv);
 
     QElapsedTimer clock;
     clock.start();
-    const std::size_t found = findWineDrives().size();
+    const std::size_t found = argc > 2 ? 0 : findWineDrives().size();
     std::printf("prefixes %d: the lookup alone found %zu in %lld ms\n", prefixes, found,
                 static_cast<long long>(clock.elapsed()));
     qint64 shown = -1, listed = -1, closing = -1;
