@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         qputenv("HOME", argv[2]);
     } else {
         for (int k = 0; k < prefixes; ++k)
-            QDir(home.path()).mkpath(QStringLiteral("Games/prefix-%1/drive_c").arg(k, 5, 10, QLatin1Char('0')));
+            QDir(home.path())
+                .mkpath(QStringLiteral("Games/prefix-%1/drive_c").arg(k, 5, 10, QLatin1Char('0')));
         qputenv("HOME", QFile::encodeName(home.path()));
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
     const qint64 closed = clock.elapsed();
-    std::printf("prefixes %d: dialog shown after %lld ms, every prefix listed after %lld ms, closed in %lld ms\n",
-                prefixes, static_cast<long long>(shown), static_cast<long long>(listed),
-                static_cast<long long>(closed - closing));
+    std::printf(
+        "prefixes %d: dialog shown after %lld ms, every prefix listed after %lld ms, closed in %lld ms\n",
+        prefixes, static_cast<long long>(shown), static_cast<long long>(listed),
+        static_cast<long long>(closed - closing));
     return listed < 0;
 }

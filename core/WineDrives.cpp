@@ -92,7 +92,8 @@ std::string contentsOf(const fs::path& file) {
         static_cast<std::uintmax_t>(opened.st_size) <= kLargestLauncherFile) {
         contents.resize(static_cast<std::size_t>(opened.st_size));
         std::size_t got = 0;
-        for (ssize_t n; got < contents.size() && (n = read(descriptor, &contents[got], contents.size() - got)) > 0;) {
+        for (ssize_t n;
+             got < contents.size() && (n = read(descriptor, &contents[got], contents.size() - got)) > 0;) {
             got += static_cast<std::size_t>(n);
             answered();
         }
@@ -186,7 +187,11 @@ std::string shownName(std::string_view name) {
     std::string shown;
     for (std::size_t at = 0; at < name.size();) {
         const auto lead = static_cast<unsigned char>(name[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xe ? 3 : lead >> 3 == 0x1e ? 4 : 1;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : lead >> 5 == 0x6  ? 2
+                                   : lead >> 4 == 0xe  ? 3
+                                   : lead >> 3 == 0x1e ? 4
+                                                       : 1;
         char32_t c = length == 1 ? lead : lead & (0x7f >> length);
         bool valid = at + length <= name.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
@@ -319,11 +324,13 @@ struct Findings {
     std::map<std::string, std::string> shortcutNames;
 };
 
-Findings prefixesIn(const fs::path& home, const std::string& launcher, const std::vector<std::string>& folders) {
+Findings prefixesIn(const fs::path& home, const std::string& launcher,
+                    const std::vector<std::string>& folders) {
     Findings found;
     for (const std::string& folder : folders)
         for (const fs::path& prefix : foldersIn(home / folder))
-            if (auto drive = driveIn(prefix / "drive_c", nameOf(launcher, prefix))) found.drives.push_back(*drive);
+            if (auto drive = driveIn(prefix / "drive_c", nameOf(launcher, prefix)))
+                found.drives.push_back(*drive);
     return found;
 }
 
@@ -376,16 +383,19 @@ std::optional<SteamLibrary> steamLibrary(const fs::path& library) {
     if (!isFolder(apps)) return std::nullopt;
     SteamLibrary found{identity(library), {}, {}, {}};
     for (const fs::path& game : foldersIn(apps / "compatdata"))
-        if (auto drive = driveIn(game / "pfx" / "drive_c", {})) found.prefixes.emplace_back(game.filename(), *drive);
+        if (auto drive = driveIn(game / "pfx" / "drive_c", {}))
+            found.prefixes.emplace_back(game.filename(), *drive);
     constexpr std::string_view kManifest = "appmanifest_", kEnd = ".acf";
     for (const fs::path& file : entriesOf(apps)) {
         const std::string name = file.filename().string();
         if (!name.starts_with(kManifest) || !name.ends_with(kEnd)) continue;
         const std::string appId = name.substr(kManifest.size(), name.size() - kManifest.size() - kEnd.size());
         for (const auto& [key, value] : steamTextPairs(file)) {
-            if (lowered(key) == "name" && !shownName(value).empty()) found.names.emplace(appId, shownName(value));
+            if (lowered(key) == "name" && !shownName(value).empty())
+                found.names.emplace(appId, shownName(value));
             if (lowered(key) == "installdir" && isPlainFolderName(value))
-                if (auto folder = driveIn(apps / "common" / value, {})) found.gameFolders.emplace(appId, *folder);
+                if (auto folder = driveIn(apps / "common" / value, {}))
+                    found.gameFolders.emplace(appId, *folder);
         }
     }
     return found;
@@ -400,7 +410,8 @@ std::vector<Found> steamDrives(const Findings& home, const std::vector<std::opti
         if (library && seen.insert(library->identity).second) libraries.push_back(&*library);
     const auto gameName = [&](const std::string& appId) {
         for (const SteamLibrary* library : libraries)
-            if (const auto name = library->names.find(appId); name != library->names.end()) return name->second;
+            if (const auto name = library->names.find(appId); name != library->names.end())
+                return name->second;
         const auto shortcut = home.shortcutNames.find(appId);
         return shortcut != home.shortcutNames.end() ? shortcut->second : appId;
     };
@@ -471,7 +482,8 @@ std::vector<WineDrive> findWineDrives(const std::string& home, const std::string
     if (!home.empty())
         places.push_back([homeFolder] {
             Findings found;
-            if (auto drive = driveIn(homeFolder / ".wine" / "drive_c", "Wine")) found.drives.push_back(*drive);
+            if (auto drive = driveIn(homeFolder / ".wine" / "drive_c", "Wine"))
+                found.drives.push_back(*drive);
             return found;
         });
     // Wine takes WINEPREFIX only as an absolute path.

@@ -24,7 +24,8 @@
 // network share's server that went away, or a FUSE daemon that hangs.
 class StoppedFatMount {
 public:
-    StoppedFatMount(const std::filesystem::path& folder, const std::function<void(const std::filesystem::path& mount)>& fill)
+    StoppedFatMount(const std::filesystem::path& folder,
+                    const std::function<void(const std::filesystem::path& mount)>& fill)
         : mount_(folder / "mnt") {
         std::filesystem::create_directories(mount_);
         if (geteuid() != 0) {
@@ -63,7 +64,8 @@ public:
         sync();
         // Stopped once each of its threads is.
         int status = 0;
-        if (kill(server_, SIGSTOP) != 0 || waitpid(server_, &status, WUNTRACED) != server_ || !WIFSTOPPED(status))
+        if (kill(server_, SIGSTOP) != 0 || waitpid(server_, &status, WUNTRACED) != server_ ||
+            !WIFSTOPPED(status))
             throw std::runtime_error("fusefat was not stopped");
     }
     ~StoppedFatMount() {
@@ -84,4 +86,3 @@ private:
     pid_t server_ = -1;
     std::optional<std::string> why_;
 };
-

@@ -1,21 +1,19 @@
 // The C: drives of Wine's and the game launchers' prefixes, found in a home
 // folder that each test makes, and their names.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 #include <optional>
-
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StoppedFatMount.h"
@@ -94,9 +92,11 @@ TEST(WineDrives, EachPrefixOfWineAndTheLaunchersIsOfferedOnceByItsName) {
     // A manifest whose installdir would lead out of the library, and one
     // whose game's folder is gone.
     makeDrive(library / "steamapps/compatdata/1001/pfx");
-    writeText(library / "steamapps/appmanifest_1001.acf", "\"AppState\" { \"name\" \"Out\" \"installdir\" \"..\" }");
+    writeText(library / "steamapps/appmanifest_1001.acf",
+              "\"AppState\" { \"name\" \"Out\" \"installdir\" \"..\" }");
     makeDrive(library / "steamapps/compatdata/1002/pfx");
-    writeText(library / "steamapps/appmanifest_1002.acf", "\"AppState\" { \"name\" \"Gone\" \"installdir\" \"Gone\" }");
+    writeText(library / "steamapps/appmanifest_1002.acf",
+              "\"AppState\" { \"name\" \"Gone\" \"installdir\" \"Gone\" }");
     // The Flatpak's Steam, with a game of its own.
     const fs::path flatpak = home / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
     makeDrive(flatpak / "steamapps/compatdata/304241/pfx");
@@ -122,27 +122,27 @@ TEST(WineDrives, EachPrefixOfWineAndTheLaunchersIsOfferedOnceByItsName) {
     const fs::path own = root.path() / "prefixes" / "re-classic";
     makeDrive(own);
 
-    expectDrives(findWineDrives(home.string(), own.string() + "/"),
-                 {
-                     {"Wine", home / ".wine/drive_c"},
-                     {"Wine: re-classic", own / "drive_c"},
-                     {"Steam: 22380", steam / "steamapps/compatdata/22380/pfx/drive_c"},
-                     {"Steam: Alone \"in\" the Dark", library / "steamapps/compatdata/1000/pfx/drive_c"},
-                     {"Steam: Alone \"in\" the Dark (game folder)", library / "steamapps/common/AloneDark"},
-                     {"Steam: Gone", library / "steamapps/compatdata/1002/pfx/drive_c"},
-                     {"Steam: Out", library / "steamapps/compatdata/1001/pfx/drive_c"},
-                     {"Steam: RE from the disc", steam / "steamapps/compatdata/3141592653/pfx/drive_c"},
-                     {"Steam: Resident Evil", steam / "steamapps/compatdata/304240/pfx/drive_c"},
-                     {"Steam: Resident Evil (game folder)", steam / "steamapps/common/Resident Evil"},
-                     {"Steam: Resident Evil Director's Cut",
-                      flatpak / "steamapps/compatdata/304241/pfx/drive_c"},
-                     {"Steam: Resident Evil Director's Cut (game folder)", flatpak / "steamapps/common/RE DC"},
-                     {"Lutris: resident-evil", home / "Games/resident-evil/drive_c"},
-                     {"Heroic: Resident Evil", home / "Games/Heroic/Prefixes/default/Resident Evil/drive_c"},
-                     {"Bottles: Gaming", home / ".local/share/bottles/bottles/Gaming/drive_c"},
-                     {"PlayOnLinux: RE1", home / ".PlayOnLinux/wineprefix/RE1/drive_c"},
-                     {"Winetricks: re-tricks", home / ".local/share/wineprefixes/re-tricks/drive_c"},
-                 });
+    expectDrives(
+        findWineDrives(home.string(), own.string() + "/"),
+        {
+            {"Wine", home / ".wine/drive_c"},
+            {"Wine: re-classic", own / "drive_c"},
+            {"Steam: 22380", steam / "steamapps/compatdata/22380/pfx/drive_c"},
+            {"Steam: Alone \"in\" the Dark", library / "steamapps/compatdata/1000/pfx/drive_c"},
+            {"Steam: Alone \"in\" the Dark (game folder)", library / "steamapps/common/AloneDark"},
+            {"Steam: Gone", library / "steamapps/compatdata/1002/pfx/drive_c"},
+            {"Steam: Out", library / "steamapps/compatdata/1001/pfx/drive_c"},
+            {"Steam: RE from the disc", steam / "steamapps/compatdata/3141592653/pfx/drive_c"},
+            {"Steam: Resident Evil", steam / "steamapps/compatdata/304240/pfx/drive_c"},
+            {"Steam: Resident Evil (game folder)", steam / "steamapps/common/Resident Evil"},
+            {"Steam: Resident Evil Director's Cut", flatpak / "steamapps/compatdata/304241/pfx/drive_c"},
+            {"Steam: Resident Evil Director's Cut (game folder)", flatpak / "steamapps/common/RE DC"},
+            {"Lutris: resident-evil", home / "Games/resident-evil/drive_c"},
+            {"Heroic: Resident Evil", home / "Games/Heroic/Prefixes/default/Resident Evil/drive_c"},
+            {"Bottles: Gaming", home / ".local/share/bottles/bottles/Gaming/drive_c"},
+            {"PlayOnLinux: RE1", home / ".PlayOnLinux/wineprefix/RE1/drive_c"},
+            {"Winetricks: re-tricks", home / ".local/share/wineprefixes/re-tricks/drive_c"},
+        });
 }
 
 TEST(WineDrives, WinePrefixAddsOnlyAPrefixNotListedAlready) {
@@ -295,14 +295,16 @@ TEST(WineDrives, ALibraryThatDoesNotAnswerIsLeftOut) {
     if (share.notMounted()) GTEST_SKIP() << *share.notMounted();
     const fs::path steam = home / ".local/share/Steam";
     makeDrive(steam / "steamapps/compatdata/304240/pfx");
-    writeText(steam / "steamapps/libraryfolders.vdf",
-              "\"libraryfolders\" { \"1\" { \"path\" \"" + (share.path() / "SteamLibrary").string() + "\" } }");
+    writeText(
+        steam / "steamapps/libraryfolders.vdf",
+        "\"libraryfolders\" { \"1\" { \"path\" \"" + (share.path() / "SteamLibrary").string() + "\" } }");
     makeDrive(home / "Games/re");
     // On a thread of its own, which a lookup that hangs leaves behind.
     const auto answer = std::make_shared<std::promise<std::vector<WineDrive>>>();
     std::future<std::vector<WineDrive>> lookup = answer->get_future();
     std::thread([answer, home] { answer->set_value(findWineDrives(home.string(), "")); }).detach();
-    ASSERT_EQ(lookup.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the lookup waits for the share";
+    ASSERT_EQ(lookup.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+        << "the lookup waits for the share";
     expectDrives(lookup.get(), {
                                    {"Steam: 304240", steam / "steamapps/compatdata/304240/pfx/drive_c"},
                                    {"Lutris: re", home / "Games/re/drive_c"},

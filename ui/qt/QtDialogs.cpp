@@ -85,7 +85,9 @@ bool mayNameAnotherFile(const QString& path) {
 // later Qt has none of them, the entries keep Qt's names.
 constexpr int kSidePanelUrlRole = Qt::UserRole + 1;
 
-QListView* sidePanelOf(QFileDialog& dialog) { return dialog.findChild<QListView*>(QStringLiteral("sidebar")); }
+QListView* sidePanelOf(QFileDialog& dialog) {
+    return dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+}
 
 void nameSidePanelEntries(QFileDialog& dialog, const QHash<QUrl, QString>& names) {
     auto* panel = sidePanelOf(dialog);
@@ -101,8 +103,9 @@ void nameSidePanelEntries(QFileDialog& dialog, const QHash<QUrl, QString>& names
     };
     // Qt gives a new entry its address and name after inserting it, so
     // each entry is looked at as its data changes.
-    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog,
-                     [rename](const QModelIndex& first, const QModelIndex& last) { rename(first.row(), last.row()); });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, &dialog,
+        [rename](const QModelIndex& first, const QModelIndex& last) { rename(first.row(), last.row()); });
     rename(0, model->rowCount() - 1);
 }
 
@@ -140,7 +143,8 @@ void focusNameAfterPanelClick(QFileDialog& dialog) {
     auto* panel = sidePanelOf(dialog);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!panel || !name) return;
-    QObject::connect(panel, &QAbstractItemView::clicked, name, [name] { name->setFocus(Qt::OtherFocusReason); });
+    QObject::connect(panel, &QAbstractItemView::clicked, name,
+                     [name] { name->setFocus(Qt::OtherFocusReason); });
 }
 
 // The side panel offers the C: drive of each Wine prefix found, after Qt's
@@ -170,8 +174,8 @@ QList<QUrl> offerWineDrives(QFileDialog& dialog, const std::vector<WineDrive>& f
     QAbstractItemModel* model = panel ? panel->model() : nullptr;
     const int first = model ? model->rowCount() : 0;
     if (model && model->insertRows(first, int(drives.size()))) {
-        const QIcon folder = dialog.iconProvider() ? dialog.iconProvider()->icon(QAbstractFileIconProvider::Folder)
-                                                   : QIcon();
+        const QIcon folder =
+            dialog.iconProvider() ? dialog.iconProvider()->icon(QAbstractFileIconProvider::Folder) : QIcon();
         for (int k = 0; k < drives.size(); ++k)
             model->setItemData(model->index(first + k, 0),
                                {{kSidePanelUrlRole, drives[k]},

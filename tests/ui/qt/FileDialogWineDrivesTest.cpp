@@ -33,7 +33,8 @@ struct Place {
 // The drives join the side panel as their lookup, which runs apart from the
 // window, answers: until then the dialog holds a timer of this name.
 bool drivesLookedUp(QFileDialog& dialog) {
-    return QTest::qWaitFor([&dialog] { return !dialog.findChild<QTimer*>(QStringLiteral("wineDriveLookup")); });
+    return QTest::qWaitFor(
+        [&dialog] { return !dialog.findChild<QTimer*>(QStringLiteral("wineDriveLookup")); });
 }
 
 // The side panel's entries as the player sees them, once the drives are
@@ -148,8 +149,8 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
          home + QStringLiteral("/.local/share/Steam/steamapps/compatdata/304240/pfx/drive_c"),
          QStringLiteral("users/steamuser/Documents/Savedat2.dat"), 63},
         {QStringLiteral("Steam: Resident Evil (game folder)"),
-         home + QStringLiteral("/.local/share/Steam/steamapps/common/Resident Evil"), QStringLiteral("SAVEDAT4.DAT"),
-         85},
+         home + QStringLiteral("/.local/share/Steam/steamapps/common/Resident Evil"),
+         QStringLiteral("SAVEDAT4.DAT"), 85},
         {QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c"),
          QStringLiteral("GOG Games/Resident Evil/Savedat3.dat"), 74},
         {QStringLiteral("Winetricks: re"), home + QStringLiteral("/.local/share/wineprefixes/re/drive_c"),
@@ -200,10 +201,11 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
         QVERIFY2(shown == drive.drive,
                  qPrintable(
                      QStringLiteral("a click on %1 showed %2, not %3").arg(drive.name, shown, drive.drive)));
-        QVERIFY2(focused && typed == drive.saveBelow,
-                 qPrintable(QStringLiteral("after a click on %1 the name field is %2 and holds \"%3\"")
-                                .arg(drive.name, focused ? QStringLiteral("focused") : QStringLiteral("not focused"),
-                                     typed)));
+        QVERIFY2(
+            focused && typed == drive.saveBelow,
+            qPrintable(QStringLiteral("after a click on %1 the name field is %2 and holds \"%3\"")
+                           .arg(drive.name,
+                                focused ? QStringLiteral("focused") : QStringLiteral("not focused"), typed)));
         QVERIFY2(control<QSlider>(window, QStringLiteral("Health"))->isEnabled(),
                  qPrintable(QStringLiteral("the save below %1 did not load").arg(drive.name)));
         QCOMPARE(control<QSlider>(window, QStringLiteral("Health"))->value(), int(drive.health));
@@ -288,18 +290,19 @@ void FileDialogWineDrivesTest::eachOfManyPrefixesIsOfferedByItsName() {
 
 void FileDialogWineDrivesTest::theDialogShowsWhileALibraryDoesNotAnswer() {
     const QString home = home_.path();
-    const StoppedFatMount share(QFile::encodeName(home + QStringLiteral("/share")).toStdString(),
-                                [](const std::filesystem::path& mount) {
-                                    std::filesystem::create_directories(
-                                        mount / "SteamLibrary/steamapps/compatdata/1000/pfx/drive_c");
-                                });
+    const StoppedFatMount share(
+        QFile::encodeName(home + QStringLiteral("/share")).toStdString(),
+        [](const std::filesystem::path& mount) {
+            std::filesystem::create_directories(mount / "SteamLibrary/steamapps/compatdata/1000/pfx/drive_c");
+        });
     if (share.notMounted()) QSKIP(share.notMounted()->c_str());
     writeText(home + QStringLiteral("/.local/share/Steam/steamapps/libraryfolders.vdf"),
               "\"libraryfolders\" { \"1\" { \"path\" \"" + QByteArray::fromStdString(share.path().string()) +
                   "/SteamLibrary\" } }");
     QVERIFY(QDir(home).mkpath(QStringLiteral("Games/resident-evil/drive_c")));
     QList<Place> expected = qtsOwnPlaces();
-    expected.append({QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c")});
+    expected.append(
+        {QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c")});
 
     // The dialog is there, and takes events, while the lookup still waits
     // for the library (which it does for a second); then the drives that
