@@ -340,13 +340,22 @@ Findings prefixesIn(const fs::path& home, const std::string& launcher,
 Findings steamHome(const fs::path& home) {
     Findings found;
     std::set<fs::path> seenRoots;
+    // A library named twice by the same path (as Steam names its own
+    // folder in its list) is looked at once.
+    std::set<fs::path> named;
+    const auto addLibrary = [&](const fs::path& library) {
+        if (named.insert(library.lexically_normal()).second) found.steamLibraries.push_back(library);
+    };
     // Steam's own folders first, then the links that usually lead to one of
     // them, so that a drive is shown by its real path.
     for (const char* root : {".local/share/Steam", ".steam/debian-installation",
                              ".var/app/com.valvesoftware.Steam/.local/share/Steam",
                              "snap/steam/common/.local/share/Steam", ".steam/steam", ".steam/root"}) {
-        if (!isFolder(home / root) || !seenRoots.insert(identity(home / root)).second) continue;
-        found.steamLibraries.push_back(home / root);
+        if (!isFolder(home / root)) continue;
+        const fs::path real = identity(home / root);
+        if (!seenRoots.insert(real).second) continue;
+        addLibrary(home / root);
+        named.insert(real);
         for (const char* listed : {"steamapps/libraryfolders.vdf", "config/libraryfolders.vdf"})
             for (const auto& [key, value] : steamTextPairs(home / root / listed)) {
                 // The list names each library by a "path" inside its own
@@ -354,8 +363,7 @@ Findings steamHome(const fs::path& home) {
                 const bool numbered = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
                     return c >= '0' && c <= '9';
                 });
-                if ((lowered(key) == "path" || numbered) && fs::path(value).is_absolute())
-                    found.steamLibraries.push_back(value);
+                if ((lowered(key) == "path" || numbered) && fs::path(value).is_absolute()) addLibrary(value);
             }
         for (const fs::path& user : foldersIn(home / root / "userdata"))
             readShortcuts(user / "config" / "shortcuts.vdf", found.shortcutNames);

@@ -34,11 +34,12 @@ constexpr std::chrono::milliseconds kWineDriveLookupPatience{1000};
 // The drives that exist, each once however many ways lead to it, in the
 // order: the default prefix, WINEPREFIX's, then each launcher's by name.
 // Paths are taken as bytes; winePrefix may be empty. Each place is looked
-// up on a thread of its own, and one whose file system gives no answer for
-// `patience` is left out: the call returns within about twice that however
-// a file system hangs (the threads left waiting own all they use, and end
-// whenever it answers). Only regular files are read, and no further than
-// the size they have as they are opened.
+// up on a thread of its own, and one whose file system stops answering for
+// `patience` is left out, so that a file system that hangs holds the answer
+// back by about twice that at most (first the home folder's places, then the
+// Steam libraries they name); the threads left waiting own all they use,
+// and end whenever it answers. Only regular files are read, and no further
+// than the size they have as they are opened.
 std::vector<WineDrive> findWineDrives(const std::string& home, const std::string& winePrefix,
                                       std::chrono::milliseconds patience = kWineDriveLookupPatience);
 
