@@ -222,7 +222,9 @@ public:
                 drives.swap(answer_->drives);
             }
             if (!drives) return;
-            delete timer_;
+            timer_->stop();
+            timer_->setObjectName({});
+            timer_->deleteLater();
             offered_ = offerWineDrives(dialog, *drives);
             if (dialog.isVisible()) widenSidePanel(dialog);
         });
