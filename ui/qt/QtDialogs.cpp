@@ -154,7 +154,8 @@ void focusNameAfterPanelClick(QFileDialog& dialog) {
 // drives that takes time in the square of their number (and a stat of each
 // drive's every folder). The drives are put at the panel's end directly
 // instead, each entry given what Qt gives a place (its address, the folder
-// icon and the path as its tip), and named.
+// icon and the path as its tip) and its name, which the naming above keeps
+// should Qt's model take the address as it takes a place's.
 QList<QUrl> offerWineDrives(QFileDialog& dialog, const std::vector<WineDrive>& found) {
     const QList<QUrl> places = dialog.sidebarUrls();
     QSet<QUrl> listed(places.begin(), places.end());
@@ -170,6 +171,7 @@ QList<QUrl> offerWineDrives(QFileDialog& dialog, const std::vector<WineDrive>& f
         names.insert(url, QString::fromStdString(drive.name));
     }
     if (drives.isEmpty()) return drives;
+    nameSidePanelEntries(dialog, names);
     auto* panel = sidePanelOf(dialog);
     QAbstractItemModel* model = panel ? panel->model() : nullptr;
     const int first = model ? model->rowCount() : 0;
@@ -185,7 +187,6 @@ QList<QUrl> offerWineDrives(QFileDialog& dialog, const std::vector<WineDrive>& f
     } else {
         dialog.setSidebarUrls(places + drives);
     }
-    nameSidePanelEntries(dialog, names);
     return drives;
 }
 
