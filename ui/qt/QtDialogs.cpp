@@ -2,18 +2,29 @@
 
 #include <dirent.h>
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSet>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "FileNameIconProvider.h"
 #include "Messages.h"
@@ -68,31 +79,51 @@ bool mayNameAnotherFile(const QString& path) {
 // Qt's side panel of places names each by its folder's name, which would
 // show "drive_c" for every Wine drive: the panel's entries for the drives are
 // named as the core names them, and named so again whenever Qt renames them.
-// The panel, its model and the role that holds an entry's address are the
-// dialog's own: where a later Qt has none of them, the entries keep Qt's
-// names.
+// Only the entries that a signal names are looked at, so that naming all of
+// them takes time in proportion to their number. The panel, its model and
+// the role that holds an entry's address are the dialog's own: where a
+// later Qt has none of them, the entries keep Qt's names.
 constexpr int kSidePanelUrlRole = Qt::UserRole + 1;
 
+QListView* sidePanelOf(QFileDialog& dialog) {
+    return dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+}
+
 void nameSidePanelEntries(QFileDialog& dialog, const QHash<QUrl, QString>& names) {
-    auto* panel = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* panel = sidePanelOf(dialog);
     QAbstractItemModel* model = panel ? panel->model() : nullptr;
     if (!model) return;
-    const auto rename = [model, names] {
-        for (int row = 0; row < model->rowCount(); ++row) {
+    const auto rename = [model, names](int first, int last) {
+        for (int row = first; row <= last; ++row) {
             const QModelIndex entry = model->index(row, 0);
             const auto name = names.constFind(entry.data(kSidePanelUrlRole).toUrl());
             if (name != names.constEnd() && entry.data(Qt::DisplayRole).toString() != *name)
                 model->setData(entry, *name, Qt::DisplayRole);
         }
     };
-    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, rename);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, rename);
-    rename();
+    // Qt gives a new entry its address and name after inserting it, so
+    // each entry is looked at as its data changes.
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, &dialog,
+        [rename](const QModelIndex& first, const QModelIndex& last) { rename(first.row(), last.row()); });
+    rename(0, model->rowCount() - 1);
 }
 
 // Qt's side panel starts narrow, too narrow for "Steam: " and a game's name:
-// once the dialog is laid out, it is widened to its longest name, up to half
-// the dialog, and never narrowed below the width the player gave it.
+// once the dialog is shown with the drives in its panel, the panel is
+// widened to its longest name, up to half the dialog, and never narrowed
+// below the width the player gave it.
+void widenSidePanel(QFileDialog& dialog) {
+    auto* panel = sidePanelOf(dialog);
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!panel || !splitter || splitter->count() != 2 || splitter->widget(0) != panel) return;
+    QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    constexpr int kMargin = 8;
+    const int wanted = std::min(panel->sizeHintForColumn(0) + 2 * panel->frameWidth() + kMargin, total / 2);
+    if (wanted > sizes[0]) splitter->setSizes({wanted, total - wanted});
+}
+
 class SidePanelWidener : public QObject {
 public:
     explicit SidePanelWidener(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
@@ -100,49 +131,130 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
         watched->removeEventFilter(this);
-        auto* dialog = static_cast<QFileDialog*>(watched);
-        auto* panel = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
-        auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
-        if (!panel || !splitter || splitter->count() != 2 || splitter->widget(0) != panel) return false;
-        QList<int> sizes = splitter->sizes();
-        const int total = sizes[0] + sizes[1];
-        constexpr int kMargin = 8;
-        const int wanted =
-            std::min(panel->sizeHintForColumn(0) + 2 * panel->frameWidth() + kMargin, total / 2);
-        if (wanted > sizes[0]) splitter->setSizes({wanted, total - wanted});
+        widenSidePanel(*static_cast<QFileDialog*>(watched));
         return false;
     }
 };
 
-// The side panel offers the C: drive of each Wine prefix there is now, after
-// Qt's own places, for as long as the dialog is open.
-QList<QUrl> offerWineDrives(QFileDialog& dialog) {
+// Once the player picks a place in the side panel, the next thing typed is
+// a file's name: the focus goes to the name field, where a letter would
+// otherwise move the panel to another entry.
+void focusNameAfterPanelClick(QFileDialog& dialog) {
+    auto* panel = sidePanelOf(dialog);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!panel || !name) return;
+    QObject::connect(panel, &QAbstractItemView::clicked, name,
+                     [name] { name->setFocus(Qt::OtherFocusReason); });
+}
+
+// The side panel offers the C: drive of each Wine prefix found, after Qt's
+// own places, for as long as the dialog is open. Qt's way to set the places
+// looks each new one up among all those before it, and in its model of the
+// file system among the folders beside it, on the window's thread: with many
+// drives that takes time in the square of their number (and a stat of each
+// drive's every folder). The drives are put at the panel's end directly
+// instead, each entry given what Qt gives a place (its address, the folder
+// icon and the path as its tip) and its name, which the naming above keeps
+// should Qt's model take the address as it takes a place's.
+QList<QUrl> offerWineDrives(QFileDialog& dialog, const std::vector<WineDrive>& found) {
+    const QList<QUrl> places = dialog.sidebarUrls();
+    QSet<QUrl> listed(places.begin(), places.end());
     QList<QUrl> drives;
     QHash<QUrl, QString> names;
-    for (const WineDrive& drive : findWineDrives()) {
-        const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(drive.path)));
+    for (const WineDrive& drive : found) {
+        // As the panel cleans each address.
+        const QUrl url =
+            QUrl::fromLocalFile(QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(drive.path))));
+        if (listed.contains(url)) continue;
+        listed.insert(url);
         drives.append(url);
         names.insert(url, QString::fromStdString(drive.name));
     }
     if (drives.isEmpty()) return drives;
-    QList<QUrl> places = dialog.sidebarUrls();
-    for (const QUrl& drive : drives)
-        if (!places.contains(drive)) places.append(drive);
-    dialog.setSidebarUrls(places);
     nameSidePanelEntries(dialog, names);
-    new SidePanelWidener(dialog);
+    auto* panel = sidePanelOf(dialog);
+    QAbstractItemModel* model = panel ? panel->model() : nullptr;
+    const int first = model ? model->rowCount() : 0;
+    if (model && model->insertRows(first, int(drives.size()))) {
+        const QIcon folder =
+            dialog.iconProvider() ? dialog.iconProvider()->icon(QAbstractFileIconProvider::Folder) : QIcon();
+        for (int k = 0; k < drives.size(); ++k)
+            model->setItemData(model->index(first + k, 0),
+                               {{kSidePanelUrlRole, drives[k]},
+                                {Qt::DisplayRole, names.value(drives[k])},
+                                {Qt::DecorationRole, folder},
+                                {Qt::ToolTipRole, QDir::toNativeSeparators(drives[k].toLocalFile())}});
+    } else {
+        dialog.setSidebarUrls(places + drives);
+    }
     return drives;
 }
 
-// Qt writes the side panel's places into its own settings file when the
-// dialog goes: without the drives, so that neither this program's next run
-// nor another program's dialog finds them there.
-void withdrawWineDrives(QFileDialog& dialog, const QList<QUrl>& drives) {
-    if (drives.isEmpty()) return;
-    QList<QUrl> places = dialog.sidebarUrls();
-    places.removeIf([&drives](const QUrl& place) { return drives.contains(place); });
-    dialog.setSidebarUrls(places);
-}
+// The drives are looked up on a thread of their own, so that the dialog
+// shows at once whatever state the file systems are in, and they join the
+// panel as the lookup answers. The lookup owns all it uses and reports into
+// a place shared with the dialog, which the dialog reads while it is open;
+// a lookup that answers only after the dialog is gone touches nothing else.
+// While the lookup runs, the dialog holds a timer of this name.
+const QString kWineDriveLookup = QStringLiteral("wineDriveLookup");
+
+class WineDriveLookup {
+public:
+    explicit WineDriveLookup(QFileDialog& dialog) : answer_(std::make_shared<Answer>()) {
+        const char* homeVariable = std::getenv("HOME");
+        const char* prefixVariable = std::getenv("WINEPREFIX");
+        try {
+            std::thread([answer = answer_, home = std::string(homeVariable ? homeVariable : ""),
+                         prefix = std::string(prefixVariable ? prefixVariable : "")] {
+                std::vector<WineDrive> drives = findWineDrives(home, prefix);
+                const std::lock_guard lock(answer->mutex);
+                answer->drives = std::move(drives);
+            }).detach();
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: Qt's own places alone
+        }
+        timer_ = new QTimer(&dialog);
+        timer_->setObjectName(kWineDriveLookup);
+        timer_->setInterval(10);
+        QObject::connect(timer_, &QTimer::timeout, &dialog, [this, &dialog] {
+            std::optional<std::vector<WineDrive>> drives;
+            {
+                const std::lock_guard lock(answer_->mutex);
+                drives.swap(answer_->drives);
+            }
+            if (!drives) return;
+            timer_->stop();
+            timer_->setObjectName({});
+            timer_->deleteLater();
+            offered_ = offerWineDrives(dialog, *drives);
+            if (dialog.isVisible()) widenSidePanel(dialog);
+        });
+        timer_->start();
+    }
+    ~WineDriveLookup() { delete timer_; }
+    WineDriveLookup(const WineDriveLookup&) = delete;
+    WineDriveLookup& operator=(const WineDriveLookup&) = delete;
+
+    // Qt writes the side panel's places into its own settings file when the
+    // dialog goes: without the drives, so that neither this program's next
+    // run nor another program's dialog finds them there.
+    void withdraw(QFileDialog& dialog) const {
+        if (offered_.isEmpty()) return;
+        const QSet<QUrl> offered(offered_.begin(), offered_.end());
+        QList<QUrl> places = dialog.sidebarUrls();
+        places.removeIf([&offered](const QUrl& place) { return offered.contains(place); });
+        dialog.setSidebarUrls(places);
+    }
+
+private:
+    struct Answer {
+        std::mutex mutex;
+        std::optional<std::vector<WineDrive>> drives;
+    };
+    std::shared_ptr<Answer> answer_;
+    QPointer<QTimer> timer_;
+    QList<QUrl> offered_;
+};
 
 }  // namespace
 
@@ -200,10 +312,12 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     // folder that is gone (a stick taken out) and stays where it would be.
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
-    const QList<QUrl> wineDrives = offerWineDrives(dialog);
+    new SidePanelWidener(dialog);
+    focusNameAfterPanelClick(dialog);
+    WineDriveLookup wineDrives(dialog);
 
     const int answer = dialog.exec();
-    withdrawWineDrives(dialog, wineDrives);
+    wineDrives.withdraw(dialog);
     activateAfterModal(owner_);
     if (answer != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

@@ -3,6 +3,7 @@
 // drive, and a save below it loads; a home without any offers only Qt's own
 // places; and none of the drives is left in Qt's settings file afterwards.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,9 +14,12 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <filesystem>
 
 #include "QtDialogs.h"
+#include "StoppedFatMount.h"
 #include "SystemFileAccess.h"
 #include "UiTestSupport.h"
 
@@ -26,10 +30,19 @@ struct Place {
     QString path;
 };
 
-// The side panel's entries as the player sees them: each one's name and the
-// folder it leads to (empty for the computer).
+// The drives join the side panel as their lookup, which runs apart from the
+// window, answers: until then the dialog holds a timer of this name.
+bool drivesLookedUp(QFileDialog& dialog) {
+    return QTest::qWaitFor(
+        [&dialog] { return !dialog.findChild<QTimer*>(QStringLiteral("wineDriveLookup")); });
+}
+
+// The side panel's entries as the player sees them, once the drives are
+// looked up: each one's name and the folder it leads to (empty for the
+// computer).
 QList<Place> sidePanel(QFileDialog& dialog) {
     QList<Place> places;
+    if (!drivesLookedUp(dialog)) return {{QStringLiteral("(the drives were not looked up)"), {}}};
     auto* panel = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     if (!panel) return places;
     QAbstractItemModel* model = panel->model();
@@ -78,6 +91,9 @@ private slots:
     void cleanup();
     void offersEachDriveAndLoadsASaveBelowIt();
     void aHomeWithoutPrefixesOffersNothingMore();
+    void theNamesStayWhenQtNamesThePlacesAgain();
+    void eachOfManyPrefixesIsOfferedByItsName();
+    void theDialogShowsWhileALibraryDoesNotAnswer();
 
 private:
     // The side panel as the Load dialog shows it, read while it is open.
@@ -132,12 +148,18 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
         {QStringLiteral("Steam: Resident Evil"),
          home + QStringLiteral("/.local/share/Steam/steamapps/compatdata/304240/pfx/drive_c"),
          QStringLiteral("users/steamuser/Documents/Savedat2.dat"), 63},
+        {QStringLiteral("Steam: Resident Evil (game folder)"),
+         home + QStringLiteral("/.local/share/Steam/steamapps/common/Resident Evil"),
+         QStringLiteral("SAVEDAT4.DAT"), 85},
         {QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c"),
          QStringLiteral("GOG Games/Resident Evil/Savedat3.dat"), 74},
+        {QStringLiteral("Winetricks: re"), home + QStringLiteral("/.local/share/wineprefixes/re/drive_c"),
+         QStringLiteral("GOG Games/Resident Evil/Savedat5.dat"), 96},
     };
     for (const auto& drive : drives) writeSave(QDir(drive.drive).filePath(drive.saveBelow), drive.health);
     writeText(home + QStringLiteral("/.local/share/Steam/steamapps/appmanifest_304240.acf"),
-              "\"AppState\"\n{\n\t\"appid\"\t\t\"304240\"\n\t\"name\"\t\t\"Resident Evil\"\n}\n");
+              "\"AppState\"\n{\n\t\"appid\"\t\t\"304240\"\n\t\"name\"\t\t\"Resident Evil\"\n"
+              "\t\"installdir\"\t\t\"Resident Evil\"\n}\n");
     qputenv("WINEPREFIX", QFile::encodeName(elsewhere.path() + QStringLiteral("/re-prefix")));
 
     // In the panel, after Qt's own places, in this order and with nothing
@@ -153,10 +175,13 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
         dialogs.setOwner(&window);
         window.show();
         QString shown;
+        QString typed;
+        bool focused = false;
         whenModalOpens([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog && !QTest::qWaitForWindowActive(dialog)) return;
             auto* panel = modal ? modal->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
-            if (!dialog || !panel) return;
+            if (!dialog || !panel || !drivesLookedUp(*dialog)) return;
             // A click on the drive's entry, as the player clicks it.
             for (int row = 0; row < panel->model()->rowCount(); ++row) {
                 const QModelIndex entry = panel->model()->index(row, 0);
@@ -164,14 +189,23 @@ void FileDialogWineDrivesTest::offersEachDriveAndLoadsASaveBelowIt() {
                 QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, panel->visualRect(entry).center());
             }
             shown = dialog->directory().absolutePath();
-            // Then the rest of the way typed into the name field.
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(drive.saveBelow);
+            // Then the rest of the way typed, where the click left the focus:
+            // in the name field.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            focused = QApplication::focusWidget() == name;
+            QTest::keyClicks(QApplication::focusWidget(), drive.saveBelow);
+            typed = name->text();
             static_cast<QDialog*>(dialog)->accept();
         });
         click(control<QPushButton>(window, QStringLiteral("LoadBut")));
         QVERIFY2(shown == drive.drive,
                  qPrintable(
                      QStringLiteral("a click on %1 showed %2, not %3").arg(drive.name, shown, drive.drive)));
+        QVERIFY2(
+            focused && typed == drive.saveBelow,
+            qPrintable(QStringLiteral("after a click on %1 the name field is %2 and holds \"%3\"")
+                           .arg(drive.name,
+                                focused ? QStringLiteral("focused") : QStringLiteral("not focused"), typed)));
         QVERIFY2(control<QSlider>(window, QStringLiteral("Health"))->isEnabled(),
                  qPrintable(QStringLiteral("the save below %1 did not load").arg(drive.name)));
         QCOMPARE(control<QSlider>(window, QStringLiteral("Health"))->value(), int(drive.health));
@@ -218,6 +252,74 @@ void FileDialogWineDrivesTest::aHomeWithoutPrefixesOffersNothingMore() {
     const QList<Place> own = qtsOwnPlaces();
     QVERIFY(!own.isEmpty());
     QCOMPARE(described(panelOfTheLoadDialog()), described(own));
+}
+
+void FileDialogWineDrivesTest::theNamesStayWhenQtNamesThePlacesAgain() {
+    // Qt names the places anew by their folders' names whenever they are
+    // set again, as when the dialog's saved state is restored.
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral(".wine/drive_c")));
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("Games/resident-evil/drive_c")));
+    QtDialogs dialogs;
+    QString before, after;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        before = described(sidePanel(*dialog));
+        dialog->setSidebarUrls(dialog->sidebarUrls());
+        after = described(sidePanel(*dialog));
+    });
+    dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
+    QVERIFY2(before.contains(QStringLiteral("Lutris: resident-evil at ")), qPrintable(before));
+    QCOMPARE(after, before);
+}
+
+void FileDialogWineDrivesTest::eachOfManyPrefixesIsOfferedByItsName() {
+    // A home of 10,000 prefixes, each offered by its own name at its own
+    // place, after Qt's own places. (How long this takes is measured by
+    // bench/WineDrivesPanelBench.)
+    constexpr int kPrefixes = 10000;
+    QList<Place> expected = qtsOwnPlaces();
+    for (int k = 0; k < kPrefixes; ++k) {
+        const QString name = QStringLiteral("prefix-%1").arg(k, 5, 10, QLatin1Char('0'));
+        const QString drive = home_.path() + QStringLiteral("/Games/") + name + QStringLiteral("/drive_c");
+        QVERIFY(QDir().mkpath(drive));
+        expected.append({QStringLiteral("Lutris: ") + name, drive});
+    }
+    QCOMPARE(described(panelOfTheLoadDialog()), described(expected));
+}
+
+void FileDialogWineDrivesTest::theDialogShowsWhileALibraryDoesNotAnswer() {
+    const QString home = home_.path();
+    const StoppedFatMount share(
+        QFile::encodeName(home + QStringLiteral("/share")).toStdString(),
+        [](const std::filesystem::path& mount) {
+            std::filesystem::create_directories(mount / "SteamLibrary/steamapps/compatdata/1000/pfx/drive_c");
+        });
+    if (share.notMounted()) QSKIP(share.notMounted()->c_str());
+    writeText(home + QStringLiteral("/.local/share/Steam/steamapps/libraryfolders.vdf"),
+              "\"libraryfolders\" { \"1\" { \"path\" \"" + QByteArray::fromStdString(share.path().string()) +
+                  "/SteamLibrary\" } }");
+    QVERIFY(QDir(home).mkpath(QStringLiteral("Games/resident-evil/drive_c")));
+    QList<Place> expected = qtsOwnPlaces();
+    expected.append(
+        {QStringLiteral("Lutris: resident-evil"), home + QStringLiteral("/Games/resident-evil/drive_c")});
+
+    // The dialog is there, and takes events, while the lookup still waits
+    // for the library (which it does for a second); then the drives that
+    // answered join Qt's places.
+    QtDialogs dialogs;
+    bool lookingUp = false;
+    QList<Place> panel;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        QTest::qWait(50);
+        lookingUp = dialog->findChild<QTimer*>(QStringLiteral("wineDriveLookup")) != nullptr;
+        panel = sidePanel(*dialog);
+    });
+    dialogs.ChooseFile("Open Resident Evil Savegame", "Savedat?.dat|Savedat?.dat", "");
+    QVERIFY2(lookingUp, "the dialog showed only once the lookup had answered");
+    QCOMPARE(described(panel), described(expected));
 }
 
 QTEST_MAIN(FileDialogWineDrivesTest)
