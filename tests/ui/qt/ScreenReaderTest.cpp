@@ -133,6 +133,15 @@ void ScreenReaderTest::choosingAnItemKeepsTheRowsName() {
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
     CHECK_ROW(list, main.count(0), QStringLiteral("Item 1"), QStringLiteral("Pumpgun"));
+
+    // The closed list's entries hold the chosen one as selected, where a
+    // screen reader looks for it (and waits seconds for one it cannot find).
+    QAccessibleInterface* entries = accessible(list)->child(0);
+    QVERIFY(entries && entries->tableInterface());
+    QVERIFY(!list->view()->isVisible());
+    const QList<QAccessibleInterface*> selected = entries->tableInterface()->selectedCells();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front()->text(QAccessible::Name), QStringLiteral("Pumpgun"));
 }
 
 void ScreenReaderTest::chestRowsOnEveryPage() {

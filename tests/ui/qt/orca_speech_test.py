@@ -15,7 +15,14 @@ its row with its count, the chest window's rows on its first, second and
 last pages and its page turns, the About box, the Save question with its
 text and buttons; and, reached with Orca's flat review, a button that
 cannot be used yet and a row that cannot be used. A control that Orca names
-twice in one step fails too. What Orca spoke is kept in SPEECH-LOG.
+twice in one step fails too, and so does an arrow key on an item list whose
+item Orca says late, or an item of three quick presses it leaves out. What
+Orca spoke is kept in SPEECH-LOG; the walk's keys, the words heard and the
+longest wait for speech after a key are printed at its end.
+
+Orca runs in a process namespace of its own, beside any other Orca of the
+same user, which it would refuse to start beside; the set-up starts such a
+process to show it.
 """
 
 import os
@@ -31,6 +38,10 @@ import tty
 from accessibility_session import fail, start_x_server, stop, wait_for
 
 STEP_TIMEOUT = 15  # seconds for Orca to say what a key brings
+# An arrow key on an item list is heard at once: Orca once took 5 to 6 s on
+# a list never opened. A bound well above the 0.3 s it takes now.
+ARROW_WAIT = 2
+QUICK_PRESSES = 0.4  # seconds between presses of a player walking a list
 
 # The save, made here: Chris (six rows in use, rows 7 and 8 unavailable),
 # health 70, saving number 3, and a few items in the inventory and chest.
@@ -99,18 +110,28 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
-def step(speech, what, keys, expected, typed=None, once=()):
+# Counted as the walk goes: the keys pressed, the words heard, and the
+# longest wait for the speech a key brings.
+walked = {"keys": 0, "words": 0, "longest wait": (0.0, "")}
+
+
+def step(speech, what, keys, expected, typed=None, once=(), within=None, apart=0):
     """Presses the keys (and types the text), then waits until Orca has said
     every expected text, each a fragment of one line or a tuple of fragments
     of which one must be heard. The texts in once must be heard no more than
-    once. Returns the lines heard."""
+    once. With within, all must be heard that many seconds after the keys at
+    the latest, counted from the last key. Keys are pressed apart by so many
+    seconds. Returns the lines heard."""
     speech.set_mark()
-    for key in keys:
+    for index, key in enumerate(keys):
+        if index:
+            time.sleep(apart)
         xdotool("key", key)
     if typed:
         xdotool("type", "--delay", "20", typed.rstrip("\n\t"))
         if typed[-1] in "\n\t":
             xdotool("key", "Return" if typed[-1] == "\n" else "Tab")
+    pressed = time.monotonic()
 
     def missing(lines):
         heard = "\n".join(lines)
@@ -120,6 +141,9 @@ def step(speech, what, keys, expected, typed=None, once=()):
     lines = wait_for("speech for %s: %r" % (what, missing(speech.since_mark())),
                      lambda: speech.since_mark() if not missing(speech.since_mark()) else None,
                      lambda: "; Orca said %r" % speech.since_mark(), timeout=STEP_TIMEOUT)
+    waited = time.monotonic() - pressed
+    if within is not None and waited > within:
+        fail("%s: Orca said %r only %.1f s after the keys, later than %s s" % (what, lines, waited, within))
     # What the same key brings after the last text looked for.
     time.sleep(0.3)
     lines = speech.since_mark()
@@ -127,7 +151,11 @@ def step(speech, what, keys, expected, typed=None, once=()):
         count = sum(line.count(text) for line in lines)
         if count > 1:
             fail("%s: Orca said %r %d times: %r" % (what, text, count, lines))
-    print("%-44s %s" % (what, " | ".join(lines)))
+    walked["keys"] += len(keys) + len(typed or "")
+    walked["words"] += sum(len(line.split()) for line in lines)
+    if (keys or typed) and expected and waited > walked["longest wait"][0]:
+        walked["longest wait"] = (waited, what)
+    print("%-44s %4.1f s  %s" % (what, waited, " | ".join(lines)))
     return lines
 
 
@@ -137,6 +165,41 @@ BUTTON = ("push button", "button")
 
 def button(caption):
     return tuple(caption + " " + role for role in BUTTON)
+
+
+def own_processes():
+    """The command that runs a program in a process namespace of its own.
+
+    Orca refuses to start while another process named orca runs for the same
+    user anywhere on the machine (it asks pgrep), and --replace would stop
+    the player's own screen reader. In a namespace of its own, Orca sees only
+    its own processes and leaves the other Orca alone; as a user, the
+    namespace needs a user namespace of its own too, in which the user
+    keeps its own id (the session bus checks it)."""
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        command[1:1] = ["--user", "--map-current-user"]
+    tried = subprocess.run(command + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if tried.returncode != 0:
+        fail("cannot start Orca in a process namespace of its own, and it would refuse to start beside "
+             "another Orca of this user: %s said %r" % (" ".join(command), tried.stdout.decode(errors="replace")))
+    return command
+
+
+def start_other_orca(work):
+    """A process named orca of this user, as the player's own Orca is."""
+    folder = os.path.join(work, "other")
+    os.mkdir(folder)
+    shutil.copy(shutil.which("sleep"), os.path.join(folder, "orca"))
+    other = subprocess.Popen([os.path.join(folder, "orca"), "600"])
+    wait_for("other orca", lambda: True if subprocess.run(["pgrep", "-u", str(os.geteuid()), "-x", "orca"],
+                                                          stdout=subprocess.DEVNULL).returncode == 0 else None)
+    return other
+
+
+def read_text(path):
+    with open(path, "rb") as file:
+        return file.read().decode("utf-8", "replace").strip()
 
 
 def walk(speech, save_path, not_a_save):
@@ -174,6 +237,12 @@ def walk(speech, save_path, not_a_save):
          once=["Item 2"])
     step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
     step(speech, "Tab to row 2", ["Tab"], ["Item 2 combo box", "Knife"], once=["Item 2"])
+    # Three quick presses on a list never opened, as a player walks a list:
+    # each item is heard, at once.
+    step(speech, "three quick Downs", ["Down"] * 3, ["Baretta", "Pumpgun", "Colt Python (DUM DUM)"],
+         once=["Baretta", "Pumpgun", "Colt Python (DUM DUM)"], within=ARROW_WAIT, apart=QUICK_PRESSES)
+    step(speech, "three quick Ups", ["Up"] * 3, ["Pumpgun", "Baretta", "Knife"],
+         once=["Pumpgun", "Baretta", "Knife"], within=ARROW_WAIT, apart=QUICK_PRESSES)
     step(speech, "Tab to row 3", ["Tab"], ["Item 3 combo box", "Clips for Baretta"], once=["Item 3"])
     step(speech, "Tab to row 3's count", ["Tab"], ["Item 3 count", "45"], once=["Item 3 count"])
     for row in (4, 5, 6):
@@ -191,8 +260,8 @@ def walk(speech, save_path, not_a_save):
     # The chest window: its first page, a page turn, its last page.
     step(speech, "Items in chest", ["space"], ["Quorvane V2.0 (Chest)"])
     step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
-    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"])
-    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
+    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"], within=ARROW_WAIT)
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"], within=ARROW_WAIT)
     step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
     # From the count field, which lies in the window, into the frame
     # "Items" inside the frame "Chest": Orca 43 tells each frame entered, by
@@ -243,7 +312,7 @@ def main():
     work = tempfile.mkdtemp(prefix="quorvane-orca-")
     server, display = start_x_server()
     os.environ["DISPLAY"] = display
-    window_manager = orca = program = speech = None
+    window_manager = orca = other_orca = program = speech = None
     try:
         window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                           stderr=subprocess.DEVNULL)
@@ -254,11 +323,18 @@ def main():
         # program makes Orca say.
         environment = dict(os.environ, HOME=work, SPEECHD_CMD="/bin/false",
                            SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"))
-        orca = subprocess.Popen(["orca", "--user-prefs=" + os.path.join(work, "orca"),
-                                 "--disable=key-echo", "--debug-file=" + speech.terminal()],
-                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The player's own Orca, or any process named orca of the same user,
+        # stands beside the test's: the test must leave it alone.
+        other_orca = start_other_orca(work)
+        orca_output_path = os.path.join(work, "orca-output")
+        with open(orca_output_path, "wb") as orca_output:
+            orca = subprocess.Popen(own_processes() + ["orca", "--user-prefs=" + os.path.join(work, "orca"),
+                                                       "--disable=key-echo", "--debug-file=" + speech.terminal()],
+                                    env=environment, stdout=orca_output, stderr=subprocess.STDOUT)
         wait_for("Orca on", lambda: True if any("Screen reader on" in line for line in speech.lines()) else None,
-                 lambda: "; Orca said %r" % speech.lines())
+                 lambda: "; Orca said %r; Orca printed %r" % (speech.lines(), read_text(orca_output_path)))
+        if other_orca.poll() is not None:
+            fail("the other process named orca ended as the test's Orca started")
 
         save_path = os.path.join(work, "Savedat1.dat")
         make_save(save_path)
@@ -270,10 +346,13 @@ def main():
         walk(speech, save_path, not_a_save)
         if program.poll() is not None:
             fail("the program ended during the walk")
+        print("the whole walk: %d keys, %d words heard; the longest wait for speech after a key %.1f s (%s)"
+              % (walked["keys"], walked["words"], walked["longest wait"][0], walked["longest wait"][1]))
         print("PASS: what Orca speaks, as kept in %s" % speech_log)
     finally:
         stop(program, 5)
         stop(orca, 5)
+        stop(other_orca, 5)
         if speech is not None:
             speech.close()
         stop(window_manager, 5)
