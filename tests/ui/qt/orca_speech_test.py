@@ -298,6 +298,15 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
     step(speech, "Tab to Cancel", ["Tab"], [button("Cancel")], once=["Cancel"])
     step(speech, "Cancel", ["space"], [button("Save")])
+    # A Save that is written, and one that fails: the save made read-only, as
+    # a player marks it. The program refuses it whoever runs it.
+    step(speech, "Save again", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
+    step(speech, "OK", ["space"], [button("Save")])
+    os.chmod(save_path, 0o444)
+    step(speech, "Save the read-only save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
+    step(speech, "OK, and the Save fails", ["space"],
+         ["Could not save %s: Permission denied" % save_path, button("OK")])
+    step(speech, "the failure closed", ["space"], [button("Save")])
 
 
 
