@@ -217,7 +217,9 @@ def walk(speech, save_path, not_a_save):
 
     # The save.
     step(speech, "Load again", ["space"], ["Open Resident Evil Savegame", "File name"])
-    step(speech, "a save chosen", [], [button("Load")], typed=save_path + "\n", once=["Load"])
+    # The save loaded is told as About tells it.
+    step(speech, "a save chosen", [], [button("Load"), "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER],
+         typed=save_path + "\n", once=button("Load"))
 
     step(speech, "Tab to the slider", ["Tab"], ["Health slider", str(HEALTH)], once=["Health slider"])
     step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
@@ -236,7 +238,9 @@ def walk(speech, save_path, not_a_save):
     step(speech, "a count typed, Tab to row 2", ["ctrl+a"], ["Item 2 combo box", "Knife"], typed="99\t",
          once=["Item 2"])
     step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
-    step(speech, "Tab to row 2", ["Tab"], ["Item 2 combo box", "Knife"], once=["Item 2"])
+    # A count over the top, held to it as the field is left, and told so.
+    step(speech, "a count over the top, Tab to row 2", ["ctrl+a"], ["Item 1 count held to 127", "Item 2 combo box"],
+         typed="200\t", once=["held to 127", "Item 2"])
     # Three quick presses on a list never opened, as a player walks a list:
     # each item is heard, at once.
     step(speech, "three quick Downs", ["Down"] * 3, ["Baretta", "Pumpgun", "Colt Python (DUM DUM)"],
@@ -290,7 +294,9 @@ def walk(speech, save_path, not_a_save):
 
     # The buttons, the About box and the Save question.
     step(speech, "Tab to Maximize", ["Tab"], [button("Maximize")], once=["Maximize"])
+    step(speech, "Maximize", ["space"], ["Maximize: health and counts at their top"], once=["Maximize:"])
     step(speech, "Tab to Undo", ["Tab"], [button("Undo")], once=["Undo"])
+    step(speech, "Undo", ["space"], ["Undo: health, inventory and chest as loaded"], once=["Undo:"])
     step(speech, "Tab to About", ["Tab"], [button("About")], once=["About"])
     step(speech, "About", ["space"], ["About", "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER, button("OK")])
     step(speech, "About closed", ["space"], [button("About")])
@@ -301,7 +307,7 @@ def walk(speech, save_path, not_a_save):
     # A Save that is written, and one that fails: the save made read-only, as
     # a player marks it. The program refuses it whoever runs it.
     step(speech, "Save again", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
-    step(speech, "OK", ["space"], [button("Save")])
+    step(speech, "OK", ["space"], [button("Save"), "Saved " + save_path], once=["Saved " + save_path])
     os.chmod(save_path, 0o444)
     step(speech, "Save the read-only save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
     step(speech, "OK, and the Save fails", ["space"],
