@@ -94,7 +94,6 @@ private:
 }  // namespace
 
 void announce(QWidget& control, const QString& text) {
-    if (!QAccessible::isActive()) return;
     QWidget& window = *control.window();
     // A newer result takes the place of one still waiting.
     for (QObject* pending : window.findChildren<QObject*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly))

@@ -108,6 +108,7 @@ private slots:
     void healthSliderIsNamed();
     void anOpenListIsToldAsExpanded();
     void aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable();
+    void resultsAreToldWithNothingNewOnScreen();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -263,6 +264,26 @@ void ScreenReaderTest::aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable() 
         QCOMPARE(accessible(list)->text(QAccessible::Description), QString());
         QCOMPARE(accessible(count)->text(QAccessible::Description), k == 1 ? QString() : unavailable);
     }
+}
+
+// Results are told to screen readers (what Orca speaks of them is heard
+// in OrcaSpeechTest) with nothing new on screen.
+void ScreenReaderTest::resultsAreToldWithNothingNewOnScreen() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const auto shownControls = [&main] {
+        QStringList shown;
+        for (QWidget* widget : main.window.findChildren<QWidget*>())
+            if (widget->isVisible()) shown.append(widget->objectName());
+        return shown;
+    };
+    const QStringList shownBefore = shownControls();
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    main.button("MaxBut")->click();
+    main.button("UndoBut")->click();
+    QTest::qWait(500);
+    QCOMPARE(shownControls(), shownBefore);
 }
 
 QTEST_MAIN(ScreenReaderTest)
