@@ -3,9 +3,11 @@
 
 Usage: dbus-run-session -- python3 orca_speech_test.py PROGRAM SPEECH-LOG
 
-Starts an X server of its own with a window manager, Orca with settings of
-its own and no sound (it writes what it would speak into its debug log,
-read here as it grows), and the program itself. Then it goes through the
+Starts an X server of its own, Orca with settings of its own and no sound
+(it writes what it would speak into its debug log, read here as it grows),
+and the program itself: first without a window manager, where its window
+must be active and told at start all the same, then again with a window
+manager (openbox). Then it goes through the
 program as a player does, with Tab, Shift+Tab, the arrow keys, Space, Enter
 and Escape, and after each key waits for what Orca must say: the Load
 dialog, the rejection of a file that is no save, a save loaded, the health
@@ -320,7 +322,8 @@ def main():
     if len(sys.argv) != 3:
         fail("usage: orca_speech_test.py PROGRAM SPEECH-LOG")
     program_path, speech_log = sys.argv[1], sys.argv[2]
-    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool")):
+    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool"), ("xprop", "x11-utils"),
+                          ("unshare", "util-linux")):
         if not shutil.which(tool):
             fail("%s is needed (Debian package %s)" % (tool, package))
 
@@ -329,8 +332,6 @@ def main():
     os.environ["DISPLAY"] = display
     window_manager = orca = other_orca = program = speech = None
     try:
-        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
         speech = Speech(speech_log)
         # Orca's settings of its own, and no sound: the speech server it would
         # start is refused, and Orca writes what it would say into its log.
@@ -342,12 +343,21 @@ def main():
         # stands beside the test's: the test must leave it alone.
         other_orca = start_other_orca(work)
         orca_output_path = os.path.join(work, "orca-output")
-        with open(orca_output_path, "wb") as orca_output:
-            orca = subprocess.Popen(own_processes() + ["orca", "--user-prefs=" + os.path.join(work, "orca"),
-                                                       "--disable=key-echo", "--debug-file=" + speech.terminal()],
-                                    env=environment, stdout=orca_output, stderr=subprocess.STDOUT)
-        wait_for("Orca on", lambda: True if any("Screen reader on" in line for line in speech.lines()) else None,
-                 lambda: "; Orca said %r; Orca printed %r" % (speech.lines(), read_text(orca_output_path)))
+        # On a busy machine Orca at times ends at once, without an answer from
+        # the accessibility bus it has just had started: it is started again.
+        for attempt in range(3):
+            with open(orca_output_path, "wb") as orca_output:
+                orca = subprocess.Popen(own_processes() + ["orca", "--user-prefs=" + os.path.join(work, "orca"),
+                                                           "--disable=key-echo", "--debug-file=" + speech.terminal()],
+                                        env=environment, stdout=orca_output, stderr=subprocess.STDOUT)
+            on = wait_for("Orca on", lambda: "on" if any("Screen reader on" in line for line in speech.lines())
+                          else "ended" if orca.poll() is not None else None,
+                          lambda: "; Orca said %r; Orca printed %r" % (speech.lines(), read_text(orca_output_path)))
+            if on == "on":
+                break
+            print("Orca ended as it started (%r); started again" % read_text(orca_output_path)[-300:])
+        else:
+            fail("Orca ended three times as it started; it printed %r" % read_text(orca_output_path))
         if other_orca.poll() is not None:
             fail("the other process named orca ended as the test's Orca started")
 
@@ -356,8 +366,22 @@ def main():
         not_a_save = os.path.join(work, "Savedat2.dat")
         with open(not_a_save, "wb") as file:
             file.write(bytes(100))
-        program = subprocess.Popen([program_path], cwd=work, env=dict(os.environ, HOME=work, QT_QPA_PLATFORM="xcb"),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        def start_program():
+            return subprocess.Popen([program_path], cwd=work, env=dict(os.environ, HOME=work, QT_QPA_PLATFORM="xcb"),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        # Without a window manager no window is given the focus: the program's
+        # own window must be active and told at start all the same.
+        program = start_program()
+        step(speech, "start without a window manager", [], ["Quorvane V2.0", button("Load")])
+        stop(program, 5)
+        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        # The window manager is there once it names its own window on the root.
+        wait_for("window manager", lambda: True if "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL).stdout.decode() else None)
+        program = start_program()
         walk(speech, save_path, not_a_save)
         if program.poll() is not None:
             fail("the program ended during the walk")
