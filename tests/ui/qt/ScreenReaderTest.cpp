@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,7 @@ private slots:
     void anOpenListIsToldAsExpanded();
     void aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable();
     void resultsAreToldWithNothingNewOnScreen();
+    void aFrameIsReadByItsOwnCaption();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -284,6 +286,31 @@ void ScreenReaderTest::resultsAreToldWithNothingNewOnScreen() {
     main.button("UndoBut")->click();
     QTest::qWait(500);
     QCOMPARE(shownControls(), shownBefore);
+}
+
+// A frame inside another is named by its own caption, and the enclosing
+// frame is not its label: a screen reader would call it by that caption
+// instead ("Chest" for the chest window's "Items").
+void ScreenReaderTest::aFrameIsReadByItsOwnCaption() {
+    MainWindow main;
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+    const struct {
+        QWidget* window;
+        const char* frame;
+        const char* caption;
+    } frames[] = {
+        {chest.get(), "Frame1", "Chest"},
+        {chest.get(), "Frame2", "Items"},
+        {&main.window, "Frame1", "Health"},
+    };
+    for (const auto& f : frames) {
+        QAccessibleInterface* frame = accessible(control<QGroupBox>(*f.window, QString::fromLatin1(f.frame)));
+        QCOMPARE(frame->text(QAccessible::Name), QString::fromLatin1(f.caption));
+        for (const auto& [target, relation] : frame->relations(QAccessible::Label))
+            QVERIFY2(!qobject_cast<QGroupBox*>(target->object()),
+                     qPrintable(QStringLiteral("%1 labelled by the frame %2")
+                                    .arg(QString::fromLatin1(f.caption), target->text(QAccessible::Name))));
+    }
 }
 
 QTEST_MAIN(ScreenReaderTest)
