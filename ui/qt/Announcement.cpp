@@ -61,13 +61,19 @@ constexpr const char* kPendingName = "quorvanePendingAnnouncement";
 constexpr int kSettleMs = 300;
 constexpr int kLatestMs = 2000;
 
+// Whether a dialog is open over the window, which is then not the one in use.
+bool dialogOver(const QWidget& window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != &window;
+}
+
 // A result that waits for its window to become active again.
 class PendingAnnouncement : public QObject {
 public:
     PendingAnnouncement(QWidget& window, const QString& text) : QObject(&window), window_(window), text_(text) {
         setObjectName(QLatin1String(kPendingName));
         window.installEventFilter(this);
-        if (window.isActiveWindow() && !QApplication::activeModalWidget())
+        if (window.isActiveWindow() && !dialogOver(window))
             QTimer::singleShot(kSettleMs, this, [this] { tellOnce(); });
         QTimer::singleShot(kLatestMs, this, [this] { tellOnce(); });
     }

@@ -44,6 +44,7 @@ STEP_TIMEOUT = 15  # seconds for Orca to say what a key brings
 # a list never opened. A bound well above the 0.3 s it takes now.
 ARROW_WAIT = 2
 QUICK_PRESSES = 0.4  # seconds between presses of a player walking a list
+TYPING_DELAY_MS = 60  # between typed characters
 
 # The save, made here: Chris (six rows in use, rows 7 and 8 unavailable),
 # health 70, saving number 3, and a few items in the inventory and chest.
@@ -130,7 +131,9 @@ def step(speech, what, keys, expected, typed=None, once=(), within=None, apart=0
             time.sleep(apart)
         xdotool("key", key)
     if typed:
-        xdotool("type", "--delay", "20", typed.rstrip("\n\t"))
+        # Typed as a quick typist types: at twice that speed Orca falls
+        # behind on a path's keys and drops what the program tells meanwhile.
+        xdotool("type", "--delay", str(TYPING_DELAY_MS), typed.rstrip("\n\t"))
         if typed[-1] in "\n\t":
             xdotool("key", "Return" if typed[-1] == "\n" else "Tab")
     pressed = time.monotonic()
@@ -272,8 +275,9 @@ def walk(speech, save_path, not_a_save):
     # From the count field, which lies in the window, into the frame
     # "Items" inside the frame "Chest": Orca 43 tells each frame entered, by
     # its own caption; Orca 48 tells only the row. Neither is told twice.
-    step(speech, "Tab to chest row 3", ["Tab"], ["Item 3 combo box", "Empty"],
-         once=["Item 3", "Chest panel", "Items panel"])
+    # A count of 0 typed first, held to 1 as the field is left, and told so.
+    step(speech, "a count of 0, Tab to chest row 3", ["ctrl+a"], ["Item 3 combo box", "Empty", "Item 2 count held to 1"],
+         typed="0\t", once=["Item 3", "Chest panel", "Items panel", "held to 1"])
     for slot in range(4, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
              once=["Item %d" % slot])
