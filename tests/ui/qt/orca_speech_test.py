@@ -185,10 +185,23 @@ def own_processes():
     if os.geteuid() != 0:
         command[1:1] = ["--user", "--map-current-user"]
     tried = subprocess.run(command + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    if tried.returncode != 0:
-        fail("cannot start Orca in a process namespace of its own, and it would refuse to start beside "
-             "another Orca of this user: %s said %r" % (" ".join(command), tried.stdout.decode(errors="replace")))
-    return command
+    if tried.returncode == 0:
+        return command
+    said = tried.stdout.decode(errors="replace").strip()
+    if os.geteuid() == 0:
+        # In a chroot "/" is no mount point, so unshare cannot make the new
+        # namespace's mounts private, which --mount-proc asks first. Only the
+        # new /proc needs to be: it is made private before the namespace's
+        # own proc is mounted on it, so that nothing reaches the mounts
+        # outside.
+        inner = ["unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged", "sh", "-c",
+                 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"', "sh"]
+        retried = subprocess.run(inner + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if retried.returncode == 0:
+            return inner
+        said += "; then %s said %r" % (" ".join(inner[:8]), retried.stdout.decode(errors="replace").strip())
+    fail("cannot start Orca in a process namespace of its own, and it would refuse to start beside "
+         "another Orca of this user: %s said %r" % (" ".join(command), said))
 
 
 def start_other_orca(work):
