@@ -75,6 +75,8 @@ void ChestPage::ValueCheck(int Active) {
     const double v = parseCount(row.countText);
     if (v < kLowestCount) row.countText = renderCount(kLowestCount);
     if (v > kTopCount) row.countText = renderCount(kTopCount);
+    if (v < kLowestCount || v > kTopCount)
+        result_ = Messages::countHeld(row.caption, v < kLowestCount ? kLowestCount : kTopCount);
     module_.ChestValue[slotOf(Active)] = storeCount(parseCount(row.countText));
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Editor.h"
@@ -57,6 +58,9 @@ public:
 
     // The focus move the last page change asked for, once.
     ChestFocus takeFocusRequest();
+    // What screen readers are told of a count held to its limits, taken
+    // once; empty when there is nothing to tell.
+    std::string takeResult() { return std::exchange(result_, std::string()); }
 
 private:
     int slotOf(int k) const { return PageBase + k; }
@@ -68,4 +72,5 @@ private:
     bool prevEnabled_ = false;
     bool nextEnabled_ = true;
     ChestFocus focusRequest_ = ChestFocus::None;
+    std::string result_;
 };

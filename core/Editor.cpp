@@ -62,6 +62,8 @@ void Editor::ValueCheck(int Active) {
     const double t = parseCount(text);
     if (t < kLowestCount) text = renderCount(kLowestCount);
     if (t > kTopCount) text = renderCount(kTopCount);
+    if (t < kLowestCount || t > kTopCount)
+        result_ = Messages::countHeld(rowCaption(Active + 1), t < kLowestCount ? kLowestCount : kTopCount);
 }
 
 void Editor::setCountText(int Index, std::string text) { form_.rows[Index].countText = std::move(text); }
@@ -129,6 +131,7 @@ void Editor::LoadBut_Click() {
     form_.Health.value = form_.LoadedHealth;
 
     Loaded();
+    result_ = Messages::loadedGame(isChris(form_.Character), form_.SaveNumber);
 }
 
 void Editor::SaveBut_Click() {
@@ -151,7 +154,11 @@ void Editor::SaveBut_Click() {
     }
 
     const Status written = writeSaveFile(files_, path, gameFileKnown_, fields);
-    if (!written.ok()) showError(Messages::couldNotSave(path, written.reason()));
+    if (!written.ok()) {
+        showError(Messages::couldNotSave(path, written.reason()));
+        return;
+    }
+    result_ = Messages::savedTo(path);
 }
 
 void Editor::MaxBut_Click() {
@@ -162,6 +169,7 @@ void Editor::MaxBut_Click() {
         const int item = module_.ChestItem[slot];
         if (item != kEmptyItem && TakesCount(item)) module_.ChestValue[slot] = kTopCount;
     }
+    result_ = Messages::kMaximized;
 }
 
 void Editor::UndoBut_Click() {
@@ -175,6 +183,7 @@ void Editor::UndoBut_Click() {
         module_.ChestItem[slot] = module_.LoadedChestItem[slot];
         module_.ChestValue[slot] = module_.LoadedChestValue[slot];
     }
+    result_ = Messages::kUndone;
 }
 
 std::string Editor::aboutText() const {
@@ -185,8 +194,7 @@ std::string Editor::aboutText() const {
     text += kLineBreak;
     text += kLineBreak;
     if (module_.GameFile != "") {
-        text += isChris(form_.Character) ? Messages::kChrisLoaded : Messages::kJillLoaded;
-        text += " " + std::to_string(form_.SaveNumber);
+        text += Messages::loadedGame(isChris(form_.Character), form_.SaveNumber);
     } else {
         text += Messages::kNobodyLoaded;
     }

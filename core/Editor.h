@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "Dialogs.h"
 #include "EditorState.h"
@@ -44,6 +45,10 @@ public:
     void AboutBut_Click();
     std::string aboutText() const;
 
+    // What screen readers are told of the last operation's result, taken
+    // once; empty when there is nothing to tell.
+    std::string takeResult() { return std::exchange(result_, std::string()); }
+
     // The chest window disables the main window while it is open.
     void setEnabled(bool enabled) { form_.enabled = enabled; }
 
@@ -58,4 +63,5 @@ private:
     // writes into that file alone and only as long as it holds what was
     // loaded or last saved.
     KnownFile gameFileKnown_;
+    std::string result_;
 };

@@ -78,4 +78,16 @@ inline std::string notMadeSureWhereWritten(const std::string& reason) {
 inline constexpr const char* kChangedSinceKnown =
     "the file has changed since it was loaded or last saved, so nothing was written; load the file again";
 
+// What screen readers are told of a result as it happens; nothing of it is
+// shown. A Load is told as About tells the loaded game.
+inline std::string loadedGame(bool chris, int saveNumber) {
+    return std::string(chris ? kChrisLoaded : kJillLoaded) + " " + std::to_string(saveNumber);
+}
+inline std::string savedTo(const std::string& path) { return "Saved " + path; }
+inline constexpr const char* kMaximized = "Maximize: health and counts at their top";
+inline constexpr const char* kUndone = "Undo: health, inventory and chest as loaded";
+inline std::string countHeld(const std::string& rowCaption, int count) {
+    return countFieldName(rowCaption) + " held to " + std::to_string(count);
+}
+
 }  // namespace Messages

@@ -99,5 +99,9 @@ int main(int argc, char* argv[]) {
     Form1 window(dialogs, systemFileAccess());
     dialogs.setOwner(&window);
     window.show();
+    // A window manager gives a new window the focus; without one no window
+    // is active, the keys reach no control and a screen reader finds none.
+    // Asked for here, the window is made active also then.
+    window.activateWindow();
     return application.exec();
 }

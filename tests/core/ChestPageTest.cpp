@@ -200,3 +200,22 @@ TEST_F(ChestPageTest, EveryOpeningStartsAtSlot1AndShowsWhatUndoRestored) {
     EXPECT_EQ(page.row(0).item, 12);
     EXPECT_EQ(page.row(0).countText, "30");
 }
+
+// A count held to its limits is told to screen readers with the slot's row
+// and the count it now has; a count within them is not.
+TEST_F(ChestPageTest, ACountHeldToItsLimitsIsTold) {
+    const struct {
+        const char* typed;
+        const char* told;
+    } cases[] = {{"200", "Item 10 count held to 127"}, {"0", "Item 10 count held to 1"},
+                 {"abc", "Item 10 count held to 1"},   {"50", ""}};
+    loadChest({{10, 12, 30}});
+    ChestPage page(editor);
+    page.Form_Load();
+    page.NextBut_Click();
+    for (const auto& c : cases) {
+        page.setCountText(1, c.typed);
+        page.ValueCheck(1);
+        EXPECT_EQ(page.takeResult(), c.told) << '"' << c.typed << '"';
+    }
+}

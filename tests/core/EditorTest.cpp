@@ -584,3 +584,52 @@ TEST_F(EditorFixture, AboutNamesTheLoadedGame) {
         EXPECT_EQ(m.buttons, MessageButtons::Ok);
     }
 }
+
+// What screen readers are told of each result as it happens: a Load as About
+// tells the loaded game, a Save that was written, Maximize, Undo and a count
+// held to its limits; and nothing of a step that changed nothing or failed.
+TEST_F(EditorFixture, ResultsAreToldForScreenReaders) {
+    Bytes jill = jillSave();
+    jill[kSaveNumberOffset] = 7;
+    const std::string chrisPath = dir.file("SAVEDAT1.DAT");
+    writeBytes(chrisPath, chrisSave());
+    const std::string jillPath = dir.file("SAVEDAT2.DAT");
+    writeBytes(jillPath, jill);
+    const std::string notASave = dir.file("SAVEDAT3.DAT");
+    writeBytes(notASave, Bytes(100));
+    const auto count = [this](int row, const char* typed) {
+        return [this, row, typed] {
+            editor.setCountText(row, typed);
+            editor.Value1_LostFocus(row);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string told;
+    } cases[] = {
+        {"a Load cancelled", [this] { editor.LoadBut_Click(); }, ""},
+        {"a Jill save loaded", [&] { loadPath(jillPath); }, "Loaded Game of : Jill - Saving No. 7"},
+        {"a Chris save loaded", [&] { loadPath(chrisPath); }, "Loaded Game of : Chris - Saving No. 12"},
+        {"a file that is no save", [&] { loadPath(notASave); }, ""},
+        {"a count over the top", count(0, "200"), "Item 1 count held to 127"},
+        {"a count of 0", count(0, "0"), "Item 1 count held to 1"},
+        {"a count that is no number", count(4, "abc"), "Item 5 count held to 1"},
+        {"a count within the limits", count(0, "50"), ""},
+        {"Maximize", [this] { editor.MaxBut_Click(); }, "Maximize: health and counts at their top"},
+        {"Undo", [this] { editor.UndoBut_Click(); }, "Undo: health, inventory and chest as loaded"},
+        {"a Save cancelled",
+         [this] {
+             dialogs.messageAnswers.push_back(kAnswerCancel);
+             editor.SaveBut_Click();
+         },
+         ""},
+        {"a Save written", [this] { save(); }, "Saved " + chrisPath},
+        {"a Save that fails", [&] { std::filesystem::resize_file(chrisPath, 2000), save(); }, ""},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        EXPECT_EQ(editor.takeResult(), c.told) << c.what;
+        EXPECT_EQ(editor.takeResult(), "") << c.what << ": told once";
+    }
+}

@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QScopeGuard>
 #include <QStyle>
 
+#include "Announcement.h"
 #include "ControlEvents.h"
 #include "DescribedWindow.h"
 #include "Form2.h"
@@ -173,6 +175,11 @@ void Form1::Health_Change(int value) {
 
 void Form1::showState() {
     const Form1State& state = editor_.form();
+    // The result is told once the controls show it.
+    const std::string result = editor_.takeResult();
+    const auto tellResult = qScopeGuard([this, &result] {
+        if (!result.empty()) announce(*this, QString::fromStdString(result));
+    });
     // The chest window disables the window's content, not the window, which
     // would disable the chest window with it.
     for (QGroupBox* frame : {Frame1, Frame2, Frame3}) frame->setEnabled(state.enabled);

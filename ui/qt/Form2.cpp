@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "Announcement.h"
 #include "ControlEvents.h"
 #include "DescribedWindow.h"
 #include "RowDrawing.h"
@@ -112,8 +113,13 @@ void Form2::ChestValueL_Change(int Index) {
 void Form2::ChestValueL_KeyPress(int, int KeyAscii) { closeOnEscape(KeyAscii); }
 
 void Form2::ChestValueL_LostFocus(int Index) {
+    // Told only of the field the player leaves, not of the rows a page turn
+    // or the closing checks.
+    page_.takeResult();
     page_.ValueCheck(Index);
     showState();
+    const std::string held = page_.takeResult();
+    if (!held.empty()) announce(*this, QString::fromStdString(held));
 }
 
 void Form2::Form_Load() {

@@ -121,8 +121,13 @@ void readAsItemList(QComboBox& list) {
     // and a screen reader takes the first as redundant for a list and finds
     // no selected entry for the second, so the player hears nothing. The
     // chosen entry is told as taking the focus instead, and read out.
+    //
+    // The screen reader also looks for the chosen entry in the closed popup,
+    // and waits seconds for one it cannot find: Qt puts the popup on the
+    // chosen entry only as it opens, so the entry is chosen there too.
     QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list](int index) {
         if (index < 0 || !list.hasFocus() || list.view()->isVisible()) return;
+        list.view()->setCurrentIndex(list.model()->index(index, list.modelColumn()));
         QAccessibleEvent event(list.view(), QAccessible::Focus);
         event.setChild(index);
         QAccessible::updateAccessibility(&event);

@@ -289,6 +289,7 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
         box.setEscapeButton(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
+    activateBeforeModal(owner_);
     const int result = box.exec();
     activateAfterModal(owner_);
     return result == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "ExpectedTexts.h"
+#include "ModalReturn.h"
 #include "QtDialogs.h"
 #include "UiTestSupport.h"
 
@@ -100,6 +101,7 @@ private slots:
     void fileDialogTypesFilesByNameAlone_data();
     void fileDialogTypesFilesByNameAlone();
     void fileDialogAnswersOnProc();
+    void theOwnerIsActiveAgainWhereQtRefusedIt();
 };
 
 void QtDialogsTest::messageBox_data() {
@@ -397,6 +399,26 @@ void QtDialogsTest::fileDialogAnswersOnProc() {
     });
     QCOMPARE(dialogs.ChooseFile(kOpenTitle, kOpenFilter, ""), std::nullopt);
     QVERIFY2(listed, "the dialog did not list /proc");
+}
+
+// A window manager gives the input focus back to the owner as a dialog
+// closes, often before the dialog's modal loop has ended; Qt takes the focus
+// but refuses the activation, and no window is active. Here Qt's record is
+// put in that state by hand: the owner has the focus but is not active.
+// Once the dialog has gone, the owner is made active again.
+void QtDialogsTest::theOwnerIsActiveAgainWhereQtRefusedIt() {
+    QWidget owner;
+    owner.resize(200, 100);
+    QVERIFY(showActive(owner));
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
+    QCOMPARE(QApplication::activeWindow(), nullptr);
+    QCOMPARE(QGuiApplication::focusWindow(), owner.windowHandle());
+
+    activateAfterModal(&owner);
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,8 @@ private slots:
     void healthSliderIsNamed();
     void anOpenListIsToldAsExpanded();
     void aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable();
+    void resultsAreToldWithNothingNewOnScreen();
+    void aFrameIsReadByItsOwnCaption();
 };
 
 void ScreenReaderTest::mainWindowRows() {
@@ -133,6 +136,15 @@ void ScreenReaderTest::choosingAnItemKeepsTheRowsName() {
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
     CHECK_ROW(list, main.count(0), QStringLiteral("Item 1"), QStringLiteral("Pumpgun"));
+
+    // The closed list's entries hold the chosen one as selected, where a
+    // screen reader looks for it (and waits seconds for one it cannot find).
+    QAccessibleInterface* entries = accessible(list)->child(0);
+    QVERIFY(entries && entries->tableInterface());
+    QVERIFY(!list->view()->isVisible());
+    const QList<QAccessibleInterface*> selected = entries->tableInterface()->selectedCells();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front()->text(QAccessible::Name), QStringLiteral("Pumpgun"));
 }
 
 void ScreenReaderTest::chestRowsOnEveryPage() {
@@ -253,6 +265,51 @@ void ScreenReaderTest::aControlOfARowThatCannotBeUsedIsDescribedAsUnavailable() 
         auto* count = control<QLineEdit>(*chest, indexed("ChestValueL", k));
         QCOMPARE(accessible(list)->text(QAccessible::Description), QString());
         QCOMPARE(accessible(count)->text(QAccessible::Description), k == 1 ? QString() : unavailable);
+    }
+}
+
+// Results are told to screen readers (what Orca speaks of them is heard
+// in OrcaSpeechTest) with nothing new on screen.
+void ScreenReaderTest::resultsAreToldWithNothingNewOnScreen() {
+    MainWindow main;
+    QVERIFY(showActive(main.window));
+    const auto shownControls = [&main] {
+        QStringList shown;
+        for (QWidget* widget : main.window.findChildren<QWidget*>())
+            if (widget->isVisible()) shown.append(widget->objectName());
+        return shown;
+    };
+    const QStringList shownBefore = shownControls();
+    const SaveOnDisk save(readerSave());
+    main.load(save);
+    main.button("MaxBut")->click();
+    main.button("UndoBut")->click();
+    QTest::qWait(500);
+    QCOMPARE(shownControls(), shownBefore);
+}
+
+// A frame inside another is named by its own caption, and the enclosing
+// frame is not its label: a screen reader would call it by that caption
+// instead ("Chest" for the chest window's "Items").
+void ScreenReaderTest::aFrameIsReadByItsOwnCaption() {
+    MainWindow main;
+    const std::unique_ptr<Form2> chest = main.window.createChestWindow();
+    const struct {
+        QWidget* window;
+        const char* frame;
+        const char* caption;
+    } frames[] = {
+        {chest.get(), "Frame1", "Chest"},
+        {chest.get(), "Frame2", "Items"},
+        {&main.window, "Frame1", "Health"},
+    };
+    for (const auto& f : frames) {
+        QAccessibleInterface* frame = accessible(control<QGroupBox>(*f.window, QString::fromLatin1(f.frame)));
+        QCOMPARE(frame->text(QAccessible::Name), QString::fromLatin1(f.caption));
+        for (const auto& [target, relation] : frame->relations(QAccessible::Label))
+            QVERIFY2(!qobject_cast<QGroupBox*>(target->object()),
+                     qPrintable(QStringLiteral("%1 labelled by the frame %2")
+                                    .arg(QString::fromLatin1(f.caption), target->text(QAccessible::Name))));
     }
 }
 

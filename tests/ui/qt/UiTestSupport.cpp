@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -86,9 +87,17 @@ std::optional<std::string> ScriptedDialogs::ChooseFile(const std::string&, const
 
 QString indexed(const char* name, int index) { return QStringLiteral("%1_%2").arg(name).arg(index); }
 
-void whenModalOpens(std::function<void(QWidget* modal)> action) {
-    QTimer::singleShot(0, [action] {
+namespace {
+
+// Acts once a modal window is open, or with none once the deadline has
+// passed: the program may run its own events before it opens the window.
+void actWhenModalOpens(std::function<void(QWidget* modal)> action, QDeadlineTimer deadline) {
+    QTimer::singleShot(0, [action, deadline] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal && !deadline.hasExpired()) {
+            QTimer::singleShot(10, [action, deadline] { actWhenModalOpens(action, deadline); });
+            return;
+        }
         action(modal);
         if (modal && modal->isVisible()) {
             if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
@@ -97,6 +106,13 @@ void whenModalOpens(std::function<void(QWidget* modal)> action) {
                 modal->close();
         }
     });
+}
+
+}  // namespace
+
+void whenModalOpens(std::function<void(QWidget* modal)> action) {
+    constexpr int kLongestWaitMs = 5000;
+    actWhenModalOpens(std::move(action), QDeadlineTimer(kLongestWaitMs));
 }
 
 bool waitUntilActive(QWidget& window) {

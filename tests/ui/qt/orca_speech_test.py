@@ -3,9 +3,11 @@
 
 Usage: dbus-run-session -- python3 orca_speech_test.py PROGRAM SPEECH-LOG
 
-Starts an X server of its own with a window manager, Orca with settings of
-its own and no sound (it writes what it would speak into its debug log,
-read here as it grows), and the program itself. Then it goes through the
+Starts an X server of its own, Orca with settings of its own and no sound
+(it writes what it would speak into its debug log, read here as it grows),
+and the program itself: first without a window manager, where its window
+must be active and told at start all the same, then again with a window
+manager (openbox). Then it goes through the
 program as a player does, with Tab, Shift+Tab, the arrow keys, Space, Enter
 and Escape, and after each key waits for what Orca must say: the Load
 dialog, the rejection of a file that is no save, a save loaded, the health
@@ -15,7 +17,14 @@ its row with its count, the chest window's rows on its first, second and
 last pages and its page turns, the About box, the Save question with its
 text and buttons; and, reached with Orca's flat review, a button that
 cannot be used yet and a row that cannot be used. A control that Orca names
-twice in one step fails too. What Orca spoke is kept in SPEECH-LOG.
+twice in one step fails too, and so does an arrow key on an item list whose
+item Orca says late, or an item of three quick presses it leaves out. What
+Orca spoke is kept in SPEECH-LOG; the walk's keys, the words heard and the
+longest wait for speech after a key are printed at its end.
+
+Orca runs in a process namespace of its own, beside any other Orca of the
+same user, which it would refuse to start beside; the set-up starts such a
+process to show it.
 """
 
 import os
@@ -31,6 +40,11 @@ import tty
 from accessibility_session import fail, start_x_server, stop, wait_for
 
 STEP_TIMEOUT = 15  # seconds for Orca to say what a key brings
+# An arrow key on an item list is heard at once: Orca once took 5 to 6 s on
+# a list never opened. A bound well above the 0.3 s it takes now.
+ARROW_WAIT = 2
+QUICK_PRESSES = 0.4  # seconds between presses of a player walking a list
+TYPING_DELAY_MS = 60  # between typed characters
 
 # The save, made here: Chris (six rows in use, rows 7 and 8 unavailable),
 # health 70, saving number 3, and a few items in the inventory and chest.
@@ -99,18 +113,30 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
-def step(speech, what, keys, expected, typed=None, once=()):
+# Counted as the walk goes: the keys pressed, the words heard, and the
+# longest wait for the speech a key brings.
+walked = {"keys": 0, "words": 0, "longest wait": (0.0, "")}
+
+
+def step(speech, what, keys, expected, typed=None, once=(), within=None, apart=0):
     """Presses the keys (and types the text), then waits until Orca has said
     every expected text, each a fragment of one line or a tuple of fragments
     of which one must be heard. The texts in once must be heard no more than
-    once. Returns the lines heard."""
+    once. With within, all must be heard that many seconds after the keys at
+    the latest, counted from the last key. Keys are pressed apart by so many
+    seconds. Returns the lines heard."""
     speech.set_mark()
-    for key in keys:
+    for index, key in enumerate(keys):
+        if index:
+            time.sleep(apart)
         xdotool("key", key)
     if typed:
-        xdotool("type", "--delay", "20", typed.rstrip("\n\t"))
+        # Typed as a quick typist types: at twice that speed Orca falls
+        # behind on a path's keys and drops what the program tells meanwhile.
+        xdotool("type", "--delay", str(TYPING_DELAY_MS), typed.rstrip("\n\t"))
         if typed[-1] in "\n\t":
             xdotool("key", "Return" if typed[-1] == "\n" else "Tab")
+    pressed = time.monotonic()
 
     def missing(lines):
         heard = "\n".join(lines)
@@ -120,6 +146,9 @@ def step(speech, what, keys, expected, typed=None, once=()):
     lines = wait_for("speech for %s: %r" % (what, missing(speech.since_mark())),
                      lambda: speech.since_mark() if not missing(speech.since_mark()) else None,
                      lambda: "; Orca said %r" % speech.since_mark(), timeout=STEP_TIMEOUT)
+    waited = time.monotonic() - pressed
+    if within is not None and waited > within:
+        fail("%s: Orca said %r only %.1f s after the keys, later than %s s" % (what, lines, waited, within))
     # What the same key brings after the last text looked for.
     time.sleep(0.3)
     lines = speech.since_mark()
@@ -127,7 +156,11 @@ def step(speech, what, keys, expected, typed=None, once=()):
         count = sum(line.count(text) for line in lines)
         if count > 1:
             fail("%s: Orca said %r %d times: %r" % (what, text, count, lines))
-    print("%-44s %s" % (what, " | ".join(lines)))
+    walked["keys"] += len(keys) + len(typed or "")
+    walked["words"] += sum(len(line.split()) for line in lines)
+    if (keys or typed) and expected and waited > walked["longest wait"][0]:
+        walked["longest wait"] = (waited, what)
+    print("%-44s %4.1f s  %s" % (what, waited, " | ".join(lines)))
     return lines
 
 
@@ -137,6 +170,54 @@ BUTTON = ("push button", "button")
 
 def button(caption):
     return tuple(caption + " " + role for role in BUTTON)
+
+
+def own_processes():
+    """The command that runs a program in a process namespace of its own.
+
+    Orca refuses to start while another process named orca runs for the same
+    user anywhere on the machine (it asks pgrep), and --replace would stop
+    the player's own screen reader. In a namespace of its own, Orca sees only
+    its own processes and leaves the other Orca alone; as a user, the
+    namespace needs a user namespace of its own too, in which the user
+    keeps its own id (the session bus checks it)."""
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        command[1:1] = ["--user", "--map-current-user"]
+    tried = subprocess.run(command + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if tried.returncode == 0:
+        return command
+    said = tried.stdout.decode(errors="replace").strip()
+    if os.geteuid() == 0:
+        # In a chroot "/" is no mount point, so unshare cannot make the new
+        # namespace's mounts private, which --mount-proc asks first. Only the
+        # new /proc needs to be: it is made private before the namespace's
+        # own proc is mounted on it, so that nothing reaches the mounts
+        # outside.
+        inner = ["unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged", "sh", "-c",
+                 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"', "sh"]
+        retried = subprocess.run(inner + ["true"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if retried.returncode == 0:
+            return inner
+        said += "; then %s said %r" % (" ".join(inner[:8]), retried.stdout.decode(errors="replace").strip())
+    fail("cannot start Orca in a process namespace of its own, and it would refuse to start beside "
+         "another Orca of this user: %s said %r" % (" ".join(command), said))
+
+
+def start_other_orca(work):
+    """A process named orca of this user, as the player's own Orca is."""
+    folder = os.path.join(work, "other")
+    os.mkdir(folder)
+    shutil.copy(shutil.which("sleep"), os.path.join(folder, "orca"))
+    other = subprocess.Popen([os.path.join(folder, "orca"), "600"])
+    wait_for("other orca", lambda: True if subprocess.run(["pgrep", "-u", str(os.geteuid()), "-x", "orca"],
+                                                          stdout=subprocess.DEVNULL).returncode == 0 else None)
+    return other
+
+
+def read_text(path):
+    with open(path, "rb") as file:
+        return file.read().decode("utf-8", "replace").strip()
 
 
 def walk(speech, save_path, not_a_save):
@@ -154,7 +235,9 @@ def walk(speech, save_path, not_a_save):
 
     # The save.
     step(speech, "Load again", ["space"], ["Open Resident Evil Savegame", "File name"])
-    step(speech, "a save chosen", [], [button("Load")], typed=save_path + "\n", once=["Load"])
+    # The save loaded is told as About tells it.
+    step(speech, "a save chosen", [], [button("Load"), "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER],
+         typed=save_path + "\n", once=button("Load"))
 
     step(speech, "Tab to the slider", ["Tab"], ["Health slider", str(HEALTH)], once=["Health slider"])
     step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
@@ -173,7 +256,15 @@ def walk(speech, save_path, not_a_save):
     step(speech, "a count typed, Tab to row 2", ["ctrl+a"], ["Item 2 combo box", "Knife"], typed="99\t",
          once=["Item 2"])
     step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
-    step(speech, "Tab to row 2", ["Tab"], ["Item 2 combo box", "Knife"], once=["Item 2"])
+    # A count over the top, held to it as the field is left, and told so.
+    step(speech, "a count over the top, Tab to row 2", ["ctrl+a"], ["Item 1 count held to 127", "Item 2 combo box"],
+         typed="200\t", once=["held to 127", "Item 2"])
+    # Three quick presses on a list never opened, as a player walks a list:
+    # each item is heard, at once.
+    step(speech, "three quick Downs", ["Down"] * 3, ["Baretta", "Pumpgun", "Colt Python (DUM DUM)"],
+         once=["Baretta", "Pumpgun", "Colt Python (DUM DUM)"], within=ARROW_WAIT, apart=QUICK_PRESSES)
+    step(speech, "three quick Ups", ["Up"] * 3, ["Pumpgun", "Baretta", "Knife"],
+         once=["Pumpgun", "Baretta", "Knife"], within=ARROW_WAIT, apart=QUICK_PRESSES)
     step(speech, "Tab to row 3", ["Tab"], ["Item 3 combo box", "Clips for Baretta"], once=["Item 3"])
     step(speech, "Tab to row 3's count", ["Tab"], ["Item 3 count", "45"], once=["Item 3 count"])
     for row in (4, 5, 6):
@@ -191,14 +282,15 @@ def walk(speech, save_path, not_a_save):
     # The chest window: its first page, a page turn, its last page.
     step(speech, "Items in chest", ["space"], ["Quorvane V2.0 (Chest)"])
     step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
-    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"])
-    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
+    step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"], within=ARROW_WAIT)
+    step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"], within=ARROW_WAIT)
     step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
     # From the count field, which lies in the window, into the frame
     # "Items" inside the frame "Chest": Orca 43 tells each frame entered, by
     # its own caption; Orca 48 tells only the row. Neither is told twice.
-    step(speech, "Tab to chest row 3", ["Tab"], ["Item 3 combo box", "Empty"],
-         once=["Item 3", "Chest panel", "Items panel"])
+    # A count of 0 typed first, held to 1 as the field is left, and told so.
+    step(speech, "a count of 0, Tab to chest row 3", ["ctrl+a"], ["Item 3 combo box", "Empty", "Item 2 count held to 1"],
+         typed="0\t", once=["Item 3", "Chest panel", "Items panel", "held to 1"])
     for slot in range(4, 9):
         step(speech, "Tab to chest row %d" % slot, ["Tab"], ["Item %d combo box" % slot, "Empty"],
              once=["Item %d" % slot])
@@ -221,7 +313,9 @@ def walk(speech, save_path, not_a_save):
 
     # The buttons, the About box and the Save question.
     step(speech, "Tab to Maximize", ["Tab"], [button("Maximize")], once=["Maximize"])
+    step(speech, "Maximize", ["space"], ["Maximize: health and counts at their top"], once=["Maximize:"])
     step(speech, "Tab to Undo", ["Tab"], [button("Undo")], once=["Undo"])
+    step(speech, "Undo", ["space"], ["Undo: health, inventory and chest as loaded"], once=["Undo:"])
     step(speech, "Tab to About", ["Tab"], [button("About")], once=["About"])
     step(speech, "About", ["space"], ["About", "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER, button("OK")])
     step(speech, "About closed", ["space"], [button("About")])
@@ -229,6 +323,15 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
     step(speech, "Tab to Cancel", ["Tab"], [button("Cancel")], once=["Cancel"])
     step(speech, "Cancel", ["space"], [button("Save")])
+    # A Save that is written, and one that fails: the save made read-only, as
+    # a player marks it. The program refuses it whoever runs it.
+    step(speech, "Save again", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
+    step(speech, "OK", ["space"], [button("Save"), "Saved " + save_path], once=["Saved " + save_path])
+    os.chmod(save_path, 0o444)
+    step(speech, "Save the read-only save", ["space"], ["Save...", save_path, button("OK")], once=[save_path])
+    step(speech, "OK, and the Save fails", ["space"],
+         ["Could not save %s: Permission denied" % save_path, button("OK")])
+    step(speech, "the failure closed", ["space"], [button("Save")])
 
 
 
@@ -236,17 +339,16 @@ def main():
     if len(sys.argv) != 3:
         fail("usage: orca_speech_test.py PROGRAM SPEECH-LOG")
     program_path, speech_log = sys.argv[1], sys.argv[2]
-    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool")):
+    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool"), ("xprop", "x11-utils"),
+                          ("unshare", "util-linux")):
         if not shutil.which(tool):
             fail("%s is needed (Debian package %s)" % (tool, package))
 
     work = tempfile.mkdtemp(prefix="quorvane-orca-")
     server, display = start_x_server()
     os.environ["DISPLAY"] = display
-    window_manager = orca = program = speech = None
+    window_manager = orca = other_orca = program = speech = None
     try:
-        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
         speech = Speech(speech_log)
         # Orca's settings of its own, and no sound: the speech server it would
         # start is refused, and Orca writes what it would say into its log.
@@ -254,26 +356,59 @@ def main():
         # program makes Orca say.
         environment = dict(os.environ, HOME=work, SPEECHD_CMD="/bin/false",
                            SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"))
-        orca = subprocess.Popen(["orca", "--user-prefs=" + os.path.join(work, "orca"),
-                                 "--disable=key-echo", "--debug-file=" + speech.terminal()],
-                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("Orca on", lambda: True if any("Screen reader on" in line for line in speech.lines()) else None,
-                 lambda: "; Orca said %r" % speech.lines())
+        # The player's own Orca, or any process named orca of the same user,
+        # stands beside the test's: the test must leave it alone.
+        other_orca = start_other_orca(work)
+        orca_output_path = os.path.join(work, "orca-output")
+        # On a busy machine Orca at times ends at once, without an answer from
+        # the accessibility bus it has just had started: it is started again.
+        for attempt in range(3):
+            with open(orca_output_path, "wb") as orca_output:
+                orca = subprocess.Popen(own_processes() + ["orca", "--user-prefs=" + os.path.join(work, "orca"),
+                                                           "--disable=key-echo", "--debug-file=" + speech.terminal()],
+                                        env=environment, stdout=orca_output, stderr=subprocess.STDOUT)
+            on = wait_for("Orca on", lambda: "on" if any("Screen reader on" in line for line in speech.lines())
+                          else "ended" if orca.poll() is not None else None,
+                          lambda: "; Orca said %r; Orca printed %r" % (speech.lines(), read_text(orca_output_path)))
+            if on == "on":
+                break
+            print("Orca ended as it started (%r); started again" % read_text(orca_output_path)[-300:])
+        else:
+            fail("Orca ended three times as it started; it printed %r" % read_text(orca_output_path))
+        if other_orca.poll() is not None:
+            fail("the other process named orca ended as the test's Orca started")
 
         save_path = os.path.join(work, "Savedat1.dat")
         make_save(save_path)
         not_a_save = os.path.join(work, "Savedat2.dat")
         with open(not_a_save, "wb") as file:
             file.write(bytes(100))
-        program = subprocess.Popen([program_path], cwd=work, env=dict(os.environ, HOME=work, QT_QPA_PLATFORM="xcb"),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        def start_program():
+            return subprocess.Popen([program_path], cwd=work, env=dict(os.environ, HOME=work, QT_QPA_PLATFORM="xcb"),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        # Without a window manager no window is given the focus: the program's
+        # own window must be active and told at start all the same.
+        program = start_program()
+        step(speech, "start without a window manager", [], ["Quorvane V2.0", button("Load")])
+        stop(program, 5)
+        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        # The window manager is there once it names its own window on the root.
+        wait_for("window manager", lambda: True if "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL).stdout.decode() else None)
+        program = start_program()
         walk(speech, save_path, not_a_save)
         if program.poll() is not None:
             fail("the program ended during the walk")
+        print("the whole walk: %d keys, %d words heard; the longest wait for speech after a key %.1f s (%s)"
+              % (walked["keys"], walked["words"], walked["longest wait"][0], walked["longest wait"][1]))
         print("PASS: what Orca speaks, as kept in %s" % speech_log)
     finally:
         stop(program, 5)
         stop(orca, 5)
+        stop(other_orca, 5)
         if speech is not None:
             speech.close()
         stop(window_manager, 5)
