@@ -18,5 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Form1 window(dialogs, systemFileAccess());
     dialogs.setOwner(window.handle());
     window.show();
+    drawFirstFrame(window.handle());
+    window.afterFirstFrame();
     return runMessageLoop(window.handle());
 }

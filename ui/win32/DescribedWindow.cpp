@@ -63,24 +63,45 @@ RECT DescribedWindow::placeOf(const ControlDescription& control) const {
     return {left, top, left + pixels(control.place.width), top + pixels(control.place.height)};
 }
 
-void DescribedWindow::createNear(POINT at, HWND owner, DWORD exStyle) {
+DWORD DescribedWindow::windowStyle() const {
     // A caption with a close button, a border that does not resize, and the
     // minimize and maximize buttons of the table. Windows leaves an owned
-    // window out of the task bar. The window does not draw under its
-    // controls, which draw themselves.
-    DWORD style =
-        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
+    // window out of the task bar. The window clips its children only once
+    // it has first been drawn (showFirstTime).
+    DWORD style = WS_CAPTION | WS_SYSMENU | (description_.inTaskBar ? WS_OVERLAPPED : WS_POPUP);
     if (description_.minimizeButton) style |= WS_MINIMIZEBOX;
     if (description_.maximizeButton) style |= WS_MAXIMIZEBOX;
-    // The size comes with the layout below.
-    const SIZE size = at.x == CW_USEDEFAULT ? SIZE{CW_USEDEFAULT, 0} : SIZE{1, 1};
+    return style;
+}
+
+void DescribedWindow::createCentredOn(const RECT& area, HWND owner, DWORD exStyle) {
+    // The window is made at its place and size at once, for the resolution
+    // it is expected to take: its owner's, or the system's for a window of
+    // its own. Each move of a window is a round trip to the window server
+    // under Wine.
+    const DWORD style = windowStyle();
+    const int expectedDpi = static_cast<int>(owner ? GetDpiForWindow(owner) : GetDpiForSystem());
+    const RECT frame = windowRectFor(expectedDpi, style, exStyle);
+    const RECT place = centred(frame, area, workAreaAround(area));
     const std::wstring className = L"Quorvane" + toWide(description_.name);
-    create(className.c_str(), toWide(description_.caption).c_str(), style, exStyle, at, size,
-           description_.inTaskBar ? nullptr : owner);
+    create(className.c_str(), toWide(description_.caption).c_str(), style, exStyle, {place.left, place.top},
+           {place.right - place.left, place.bottom - place.top}, description_.inTaskBar ? nullptr : owner);
+    names_.watchForScreenReader(handle());
     // A window the user cannot move has no Move in its menu; dragging its
     // caption, which asks for the same command, is refused below.
     if (!description_.movableByUser) DeleteMenu(GetSystemMenu(handle(), FALSE), SC_MOVE, MF_BYCOMMAND);
     dpi_ = static_cast<int>(GetDpiForWindow(handle()));
+    outerSize_ = {place.right - place.left, place.bottom - place.top};
+    // On a monitor of another resolution than expected, or with a frame
+    // drawn wider or narrower than the system says, the window is fitted
+    // to the table's client area and centred once more.
+    RECT client{};
+    GetClientRect(handle(), &client);
+    if (dpi_ != expectedDpi || client.right != pixels(description_.clientWidth) ||
+        client.bottom != pixels(description_.clientHeight)) {
+        sizeClientArea();
+        centreOn(area);
+    }
     font_ = std::make_unique<DialogFont>(dpi_);
     createControls();
     fitToFont();
@@ -97,8 +118,15 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
     if (!control.enabled) style |= WS_DISABLED;
     const DWORD exStyle = control.kind == ControlKind::CountField ? WS_EX_CLIENTEDGE : 0;
     const HWND created = CreateWindowExW(
-        exStyle, classOf(control.kind), toWide(control.caption).c_str(), style, 0, 0, 0, 0, handle(),
+        exStyle, classOf(control.kind), toWide(startText(control)).c_str(), style, 0, 0, 0, 0, handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    names_.watchForScreenReader(created);
+    if (control.kind == ControlKind::ItemList) {
+        // The open list is a window of its own, which a client may ask too.
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        if (GetComboBoxInfo(created, &parts)) names_.watchForScreenReader(parts.hwndList);
+    }
     if (control.maxLength > 0)
         SendMessageW(created, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
     if (control.kind == ControlKind::CountField) watchFocusLossOf(created);
@@ -110,11 +138,13 @@ HWND DescribedWindow::createControl(const ControlDescription& control, int id) {
 }
 
 void DescribedWindow::addTooltip(HWND control, const std::string& text) {
-    if (!tooltip_)
+    if (!tooltip_) {
         tooltip_ =
             CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
                             GetModuleHandleW(nullptr), nullptr);
+        names_.watchForScreenReader(tooltip_);
+    }
     std::wstring wide = toWide(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -127,6 +157,7 @@ void DescribedWindow::addTooltip(HWND control, const std::string& text) {
 
 void DescribedWindow::layOut() {
     fitToFont();
+    sizeClientArea();
     moveControls();
 }
 
@@ -150,16 +181,28 @@ void DescribedWindow::fitToFont() {
     }
 }
 
-void DescribedWindow::placeControls() {
-    moveControls();
+void DescribedWindow::placeControls() { moveControls(); }
+
+void DescribedWindow::addTooltips() {
     for (std::size_t k = 0; k < controls_.size(); ++k) {
         const std::string& tooltip = description_.controls[k].tooltip;
         if (!tooltip.empty()) addTooltip(controls_[k], tooltip);
     }
 }
 
+void DescribedWindow::showFirstTime(int how) {
+    ShowWindow(handle(), how);
+    UpdateWindow(handle());
+    // From now on the window does not draw under its controls, which draw
+    // themselves. Its first paint fills its whole face, under the controls
+    // too, which the controls then draw over: the same pixels, with fewer
+    // round trips to the window server under Wine than a clipped paint.
+    SetWindowLongPtrW(handle(), GWL_STYLE, GetWindowLongPtrW(handle(), GWL_STYLE) | WS_CLIPCHILDREN);
+}
+
+std::string DescribedWindow::startText(const ControlDescription& control) const { return control.caption; }
+
 void DescribedWindow::moveControls() {
-    sizeClientArea();
     for (std::size_t k = 0; k < controls_.size(); ++k) {
         const ControlDescription& control = description_.controls[k];
         const RECT place = placeOf(control);
@@ -171,15 +214,27 @@ void DescribedWindow::moveControls() {
         SetWindowPos(controls_[k], nullptr, place.left, place.top, place.right - place.left, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // A hidden window is drawn whole when it is shown.
+    if (IsWindowVisible(handle()))
+        RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 RECT DescribedWindow::windowRectFor(int dpi) const {
+    return windowRectFor(dpi, static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE)));
+}
+
+RECT DescribedWindow::workAreaAround(const RECT& area) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+RECT DescribedWindow::windowRectFor(int dpi, DWORD style, DWORD exStyle) const {
     RECT frame{0, 0, MulDiv(description_.clientWidth, dpi, kTwipsPerInch),
                MulDiv(description_.clientHeight, dpi, kTwipsPerInch)};
-    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_EXSTYLE)),
-                             static_cast<UINT>(dpi));
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));
     return frame;
 }
 
@@ -204,12 +259,9 @@ void DescribedWindow::sizeClientArea() {
 }
 
 void DescribedWindow::centreOn(const RECT& area) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT box{};
     GetWindowRect(handle(), &box);
-    const RECT place = centred(box, area, monitor.rcWork);
+    const RECT place = centred(box, area, workAreaAround(area));
     SetWindowPos(handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -42,22 +42,28 @@ protected:
     explicit DescribedWindow(const WindowDescription::Description& description);
     ~DescribedWindow() override;
 
-    // Creates the window, hidden, at a point of the screen (so that it
-    // takes the resolution of the monitor it will be shown on), then its
-    // controls with the font for that resolution, not yet placed. Its
+    // Creates the window, hidden, at its size and centred on an area of the
+    // screen, within the work area of the monitor the area lies on, then its
+    // controls with the font for its resolution, not yet placed. Its
     // caption buttons, its place in the task bar and whether the user can
     // move it follow the table: a window out of the task bar is owned by
     // the owner given.
-    void createNear(POINT at, HWND owner, DWORD exStyle = 0);
-    // Sizes the window, places the controls created by createNear and gives
-    // them their tooltips. The window's load handler draws its state into
-    // the controls first: a control without a size yet takes its text,
-    // entries and state without working out what to redraw (its drawing
-    // context, its scroll bar, the invalid parts of its parent), each a
-    // round trip to the window server under Wine. The tooltips come last:
-    // a tooltip looks up a window property for every message its control
-    // gets from then on.
+    void createCentredOn(const RECT& area, HWND owner, DWORD exStyle = 0);
+    // The text a control is created with: its caption in the table, unless
+    // the window's start state gives it another.
+    virtual std::string startText(const WindowDescription::ControlDescription& control) const;
+    // Places the controls created by createCentredOn. The window's load
+    // handler draws its state into the controls first: a control without a
+    // size yet takes its text, entries and state without working out what
+    // to redraw (its drawing context, its scroll bar, the invalid parts of
+    // its parent), each a round trip to the window server under Wine.
     void placeControls();
+    // Gives the controls their tooltips, once the window has been drawn: a
+    // tooltip looks up a window property for every message its control
+    // gets from then on, and the user needs it only when pointing there.
+    void addTooltips();
+    // Shows the window and draws it with its controls.
+    void showFirstTime(int how);
     // Moves the window to the centre of an area of the screen, within the
     // work area of the monitor the area lies on.
     void centreOn(const RECT& area);
@@ -116,17 +122,19 @@ private:
     void createControls();
     HWND createControl(const WindowDescription::ControlDescription& control, int id);
     void addTooltip(HWND control, const std::string& text);
-    // Gives the controls the window's font and places them, for the
-    // window's resolution.
+    // Gives the controls the window's font, fits the window to the table's
+    // client area and places the controls, for the window's resolution.
     void layOut();
     // Gives each control the window's font, and fits the lists' fields and
     // entries to it.
     void fitToFont();
-    // Sizes the window to the table's client area and places every control,
-    // at the window's resolution.
+    // Places every control at the window's resolution.
     void moveControls();
     void sizeClientArea();
+    DWORD windowStyle() const;
     RECT windowRectFor(int dpi) const;
+    RECT windowRectFor(int dpi, DWORD style, DWORD exStyle) const;
+    static RECT workAreaAround(const RECT& area);
     // Notes where the focus goes when a count field loses it.
     void watchFocusLossOf(HWND field);
     static LRESULT CALLBACK watchFocusLoss(HWND field, UINT message, WPARAM wParam, LPARAM lParam);

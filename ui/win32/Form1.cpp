@@ -18,23 +18,42 @@ HICON loadIcon(int metricX, int metricY, int dpi) {
                                          LR_DEFAULTCOLOR));
 }
 
+// STARTF_MONITOR, which the MinGW headers lack: the program's starter has
+// put the monitor its first window is to appear on in hStdOutput.
+constexpr DWORD kStartedOnMonitor = 0x400;
+
+// Where Windows puts a new window of its own is on the monitor the program
+// was started from, which whoever started it may name; else on the primary
+// monitor.
+RECT startMonitorWorkArea() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    HMONITOR monitor = (startup.dwFlags & kStartedOnMonitor) ? reinterpret_cast<HMONITOR>(startup.hStdOutput)
+                                                               : nullptr;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+        GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    }
+    return info.rcWork;
+}
+
 }  // namespace
 
 Form1::Form1(Dialogs& dialogs, FileAccess& files)
     : DescribedWindow(WindowDescription::form1()), editor_(dialogs, files) {
-    // Where Windows puts a new window is on the monitor the program was
-    // started from; the window takes that monitor's resolution.
-    createNear({CW_USEDEFAULT, CW_USEDEFAULT}, nullptr);
+    // The load handler runs first: the controls are made with the texts of
+    // the start state it gives.
+    Form_Load();
+    // The window is centred on the work area of the monitor Windows starts
+    // it on, and takes that monitor's resolution.
+    createCentredOn(startMonitorWorkArea(), nullptr);
     findControls();
     showIcon();
-    Form_Load();
+    showState();
     placeControls();
     rememberFocus(LoadBut);
-
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-    centreOn(monitor.rcWork);
 }
 
 Form1::~Form1() {
@@ -43,9 +62,13 @@ Form1::~Form1() {
     if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
-void Form1::show() {
-    ShowWindow(handle(), SW_SHOWNORMAL);
-    UpdateWindow(handle());
+void Form1::show() { showFirstTime(SW_SHOWNORMAL); }
+
+void Form1::afterFirstFrame() { addTooltips(); }
+
+std::string Form1::startText(const WindowDescription::ControlDescription& control) const {
+    if (control.name == "Value1") return editor_.row(control.index).countText;
+    return DescribedWindow::startText(control);
 }
 
 void Form1::findControls() {
@@ -75,10 +98,7 @@ std::unique_ptr<Form2> Form1::createChestWindow() {
     return std::make_unique<Form2>(editor_, handle(), [this] { showState(); });
 }
 
-void Form1::Form_Load() {
-    editor_.Form_Load();
-    showState();
-}
+void Form1::Form_Load() { editor_.Form_Load(); }
 
 void Form1::LoadBut_Click() {
     editor_.LoadBut_Click();

@@ -13,13 +13,17 @@ class Form2;
 
 class Form1 : public DescribedWindow {
 public:
-    // Creates the window and runs its load handler; the window is shown by
-    // show(), centred on the work area of its monitor.
+    // Runs the load handler and creates the window in the state it gives;
+    // the window is shown by show(), centred on the work area of its
+    // monitor.
     Form1(Dialogs& dialogs, FileAccess& files);
     ~Form1() override;
 
     Editor& editor() { return editor_; }
     void show();
+    // What the window needs only once it has been drawn and the program
+    // waits for the user: the slider's tooltip.
+    void afterFirstFrame();
 
     // Creates the chest window over this one, loaded and shown but without
     // its modal loop; "Items in chest" runs the loop.
@@ -47,6 +51,7 @@ private:
     void checkCountBeforeAction();
     int rowOf(const std::array<HWND, SaveFileLayout::kInventorySlots>& controls, HWND control) const;
 
+    std::string startText(const WindowDescription::ControlDescription& control) const override;
     void onCommand(int id, int code, HWND control) override;
     void onClose() override;
     void onHorizontalScroll(HWND control) override;

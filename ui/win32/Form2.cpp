@@ -18,18 +18,22 @@ Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
       page_(editor),
       owner_(owner),
       ownerChanged_(std::move(ownerChanged)) {
+    // The load handler runs first: the controls are made with the texts of
+    // the page it gives.
+    Form_Load();
     RECT ownerBox{};
     GetWindowRect(owner_, &ownerBox);
-    // Created over its owner, the window takes the resolution of the
+    // Centred over its owner, the window takes the resolution of the
     // owner's monitor.
-    createNear({ownerBox.left, ownerBox.top}, owner_, kExStyle);
+    createCentredOn(ownerBox, owner_, kExStyle);
     findControls();
-    Form_Load();
+    showState();
+    // The page's load has disabled the main window.
+    ownerChanged_();
     placeControls();
     rememberFocus(ChestItemL[0]);
-    centreOn(ownerBox);
-    ShowWindow(handle(), SW_SHOW);
-    UpdateWindow(handle());
+    showFirstTime(SW_SHOW);
+    addTooltips();
 }
 
 Form2::~Form2() { close(); }
@@ -62,11 +66,12 @@ void Form2::close() {
     if (handle()) SendMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
-void Form2::Form_Load() {
-    page_.Form_Load();
-    showState();
-    // The page's load has disabled the main window.
-    ownerChanged_();
+void Form2::Form_Load() { page_.Form_Load(); }
+
+std::string Form2::startText(const WindowDescription::ControlDescription& control) const {
+    if (control.name == "ChestValueL") return page_.row(control.index).countText;
+    if (control.name == "ItemL") return page_.row(control.index).caption;
+    return DescribedWindow::startText(control);
 }
 
 // Every way of closing ends here, once: Escape, the title bar, WM_CLOSE.

@@ -14,8 +14,8 @@
 
 class Form2 : public DescribedWindow {
 public:
-    // Creates the window over its owner, runs its load handler (which
-    // disables the owner) and shows it centred on the owner. ownerChanged
+    // Runs its load handler (which disables the owner), creates the window
+    // in the state it gives and shows it centred on the owner. ownerChanged
     // draws the owner again after its state changed.
     Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged);
     // Destroying a window that is still open closes it as any closing does.
@@ -51,6 +51,7 @@ private:
     void showState();
     int rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const;
 
+    std::string startText(const WindowDescription::ControlDescription& control) const override;
     void onCommand(int id, int code, HWND control) override;
     void onClose() override;
     void onDrawItem(const DRAWITEMSTRUCT& item) override;

@@ -23,11 +23,11 @@ std::wstring entryText(HWND list, int index) {
 }  // namespace
 
 void showItemList(HWND list, const std::vector<std::string>& entries, int item) {
-    if (entryCount(list) != static_cast<int>(entries.size())) {
+    if (const int count = entryCount(list); count != static_cast<int>(entries.size())) {
         // Filled with drawing off: the list would otherwise update its
         // scroll bar and redraw itself for each entry added.
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, CB_RESETCONTENT, 0, 0);
+        if (count > 0) SendMessageW(list, CB_RESETCONTENT, 0, 0);
         for (const std::string& entry : entries)
             SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(entry).c_str()));
         SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -36,8 +36,9 @@ void showItemList(HWND list, const std::vector<std::string>& entries, int item) 
     if (SendMessageW(list, CB_GETCURSEL, 0, 0) != selection) {
         SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
     }
-    // The field of a list without a selection is drawn from the row's item.
-    InvalidateRect(list, nullptr, FALSE);
+    // The field of a list without a selection is drawn from the row's item;
+    // a hidden list is drawn whole when it is shown.
+    if (IsWindowVisible(list)) InvalidateRect(list, nullptr, FALSE);
 }
 
 ListEvent readListNotification(HWND list, int code) {

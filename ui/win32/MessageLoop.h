@@ -9,5 +9,9 @@
 // One message, as the loops treat it.
 void dispatchMessage(HWND window, MSG& message);
 
+// Handles every message until none is left: the window shown has then drawn
+// its first frame. A WM_QUIT is left for runMessageLoop.
+void drawFirstFrame(HWND window);
+
 // Runs until WM_QUIT and returns its exit code.
 int runMessageLoop(HWND window);

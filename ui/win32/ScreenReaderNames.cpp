@@ -3,9 +3,19 @@
 #include <initguid.h>
 #include <oleacc.h>
 
+#include <algorithm>
+
 #include "WideText.h"
 
 namespace {
+
+// Every ScreenReaderNames alive, so that the first screen reader to show
+// itself, whichever window it reaches, has them all set up.
+std::vector<ScreenReaderNames*> everyInstance;
+// Once a screen reader has shown itself, names go to the service at once.
+bool screenReaderSeen = false;
+// The procedure each watched window had before it was watched.
+std::map<HWND, WNDPROC> ownProcedures;
 
 // The annotation of each property, in the order of ScreenReaderNames::Property.
 const MSAAPROPID& idOf(int property) {
@@ -66,13 +76,58 @@ private:
 }  // namespace
 
 ScreenReaderNames::ScreenReaderNames() {
-    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                     reinterpret_cast<void**>(&services_));
+    everyInstance.push_back(this);
+    if (screenReaderSeen || screenReaderRuns()) connectAll();
 }
 
 ScreenReaderNames::~ScreenReaderNames() {
     clear();
     if (services_) services_->Release();
+    everyInstance.erase(std::find(everyInstance.begin(), everyInstance.end(), this));
+}
+
+bool ScreenReaderNames::screenReaderRuns() {
+    BOOL runs = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &runs, 0) && runs;
+}
+
+void ScreenReaderNames::connectAll() {
+    screenReaderSeen = true;
+    for (ScreenReaderNames* names : everyInstance)
+        if (!names->connected_) names->connect();
+}
+
+void ScreenReaderNames::connect() {
+    connected_ = true;
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     reinterpret_cast<void**>(&services_));
+    if (!services_) return;
+    for (const auto& [key, text] : given_)
+        services_->SetHwndPropStr(key.first, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                  idOf(static_cast<int>(key.second)), text.c_str());
+    for (const HWND list : expandable_) serveStateOf(list);
+}
+
+// The window's own procedure is replaced rather than subclassed through
+// SetWindowSubclass, which looks up a window property for every message
+// (under Wine a round trip to the server each time). Once a screen reader
+// has been seen there is nothing left to watch for.
+void ScreenReaderNames::watchForScreenReader(HWND window) {
+    if (screenReaderSeen || !window) return;
+    ownProcedures[window] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchAsks)));
+}
+
+// The names are handed over before the window answers, so that the
+// accessible object the client is given already has them.
+LRESULT CALLBACK ScreenReaderNames::watchAsks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto found = ownProcedures.find(window);
+    if (found == ownProcedures.end()) return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC own = found->second;
+    if (message == WM_GETOBJECT || (message == WM_SETTINGCHANGE && wParam == SPI_SETSCREENREADER))
+        connectAll();
+    if (message == WM_NCDESTROY) ownProcedures.erase(found);
+    return CallWindowProcW(own, window, message, wParam, lParam);
 }
 
 void ScreenReaderNames::description(HWND control, const std::string& description) {
@@ -87,11 +142,14 @@ void ScreenReaderNames::value(HWND control, const std::string& value) {
 }
 
 void ScreenReaderNames::expandable(HWND list) {
-    if (!services_) return;
+    expandable_.push_back(list);
+    if (services_) serveStateOf(list);
+}
+
+void ScreenReaderNames::serveStateOf(HWND list) {
     ListState* state = new ListState(list);
-    if (SUCCEEDED(services_->SetHwndPropServer(list, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                               &PROPID_ACC_STATE, 1, state, ANNO_THIS)))
-        expandable_.push_back(list);
+    services_->SetHwndPropServer(list, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &PROPID_ACC_STATE, 1,
+                                 state, ANNO_THIS);
     state->Release();
 }
 

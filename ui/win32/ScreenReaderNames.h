@@ -6,6 +6,14 @@
 // comes through COM, so oleacc.dll is loaded from where Windows registered
 // it and never from the program's folder. An item list's state is told by a
 // server of the program's own, which adds whether the list is open.
+//
+// The service is set up only once a screen reader is there: when the system
+// says one runs (at start, or when a screen reader tells the system later),
+// or when any client first asks one of the program's windows for its
+// accessible object. Until then the names are only kept; the first asking
+// message hands every name kept so far to the service, in every window,
+// before the window it reached answers it. Under Wine the service costs
+// oleacc.dll and some forty round trips to the window server at start.
 #pragma once
 
 #include <map>
@@ -21,6 +29,11 @@ class ScreenReaderNames {
 public:
     // Without COM on this thread, or without the service, nothing is named.
     ScreenReaderNames();
+    // Watches a window of the program for a screen reader asking for its
+    // accessible object (WM_GETOBJECT), or telling the system it runs, and
+    // sets the service up for every window first. Every window and control
+    // a client may ask is watched, for as long as it exists.
+    void watchForScreenReader(HWND window);
     ~ScreenReaderNames();
     ScreenReaderNames(const ScreenReaderNames&) = delete;
     ScreenReaderNames& operator=(const ScreenReaderNames&) = delete;
@@ -43,6 +56,14 @@ private:
     // Whether the text given differs from what the control had.
     bool set(HWND control, Property property, const std::string& text);
 
+    // Sets the service up and hands it every name and list state given.
+    void connect();
+    static void connectAll();
+    void serveStateOf(HWND list);
+    static bool screenReaderRuns();
+    static LRESULT CALLBACK watchAsks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool connected_ = false;
     IAccPropServices* services_ = nullptr;
     std::map<std::pair<HWND, Property>, std::wstring> given_;
     std::vector<HWND> expandable_;

@@ -796,3 +796,74 @@ TEST(Form1, AnOpenItemListIsToldAsExpanded) {
     EXPECT_EQ(service.size(), 0u) << "states left behind on destroyed windows";
     EXPECT_EQ(service.clearedTooLate(), 0);
 }
+
+// Without a screen reader flag set, the first question of a client, to
+// whichever of the program's windows it goes, sets every name up before it
+// is answered: in the main window, and in a chest window opened after it.
+// Each case runs in a process of its own (gtest_discover_tests), so that
+// each is the first question its program gets.
+namespace {
+
+struct FirstQuestion {
+    const char* askedWindow;
+    HWND (*asked)(MainWindow&);
+};
+
+HWND openListOf(HWND list) {
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    GetComboBoxInfo(list, &parts);
+    return parts.hwndList;
+}
+
+void PrintTo(const FirstQuestion& question, std::ostream* out) { *out << question.askedWindow; }
+
+class Form1FirstQuestion : public ::testing::TestWithParam<FirstQuestion> {};
+
+}  // namespace
+
+TEST_P(Form1FirstQuestion, FindsEveryNameInPlace) {
+    const ScreenReaderService service(ScreenReaderService::Flag::Unset);
+    {
+        ChestWindow window(inventorySave(kChris));
+        SendMessageW(GetParam().asked(window.main), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        for (int row = 0; row < kInventorySlots; ++row) {
+            SCOPED_TRACE(row);
+            const std::wstring caption = L"Item " + std::to_wstring(row + 1);
+            EXPECT_EQ(service.nameOf(window.main.list(row)), caption);
+            EXPECT_EQ(service.nameOf(window.main.count(row)), caption + L" count");
+            EXPECT_TRUE(service.stateOf(window.main.list(row)).has_value()) << "the list tells no state";
+        }
+        window.open();
+        EXPECT_EQ(service.nameOf(window.list(0)), L"Item 1");
+        EXPECT_EQ(service.nameOf(window.count(0)), L"Item 1 count");
+        EXPECT_EQ(service.descriptionOf(window.get("NextBut")), L"Items 1 to 8");
+        EXPECT_TRUE(service.stateOf(window.list(0)).has_value()) << "the chest's list tells no state";
+    }
+    EXPECT_EQ(service.size(), 0u) << "names left behind on destroyed windows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Form1FirstQuestion,
+    ::testing::Values(FirstQuestion{"the window", [](MainWindow& main) { return main.window.handle(); }},
+                      FirstQuestion{"a button", [](MainWindow& main) { return main.get("LoadBut"); }},
+                      FirstQuestion{"a count field", [](MainWindow& main) { return main.count(3); }},
+                      FirstQuestion{"the health slider", [](MainWindow& main) { return main.get("Health"); }},
+                      FirstQuestion{"an open list", [](MainWindow& main) { return openListOf(main.list(5)); }}),
+    [](const ::testing::TestParamInfo<FirstQuestion>& info) {
+        std::string name = info.param.askedWindow;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// A client that asks the chest window first finds the main window's names
+// too.
+TEST(Form1, AQuestionToTheChestWindowFirstNamesBothWindows) {
+    const ScreenReaderService service(ScreenReaderService::Flag::Unset);
+    ChestWindow window(inventorySave(kChris));
+    window.open();
+    SendMessageW(window.get("PrevBut"), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    EXPECT_EQ(service.nameOf(window.list(7)), L"Item 8");
+    EXPECT_EQ(service.nameOf(window.main.list(7)), L"Item 8");
+    EXPECT_EQ(service.nameOf(window.main.count(7)), L"Item 8 count");
+}

@@ -459,6 +459,9 @@ int main(int argc, char* argv[]) {
         notServedBy(L"CoCreateInstance(CLSID_CUIAutomation) (" + hex(made) + L")");
         automation = nullptr;
     }
+    // The program is read as a client that has not told the system of a
+    // screen reader: its first questions must find every name in place.
+    SystemParametersInfoW(SPI_SETSCREENREADER, FALSE, nullptr, 0);
     const bool namesKept = systemKeepsAnnotations();
     probe(L"Button", BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON);
     probe(L"ComboBox", CBS_DROPDOWNLIST, ROLE_SYSTEM_COMBOBOX);

@@ -132,7 +132,10 @@ std::optional<std::wstring> find(HWND control, Kind kind) {
 
 }  // namespace
 
-ScreenReaderService::ScreenReaderService() {
+ScreenReaderService::ScreenReaderService(Flag screenReaderFlag) {
+    // Set for this session of the prefix only, never in its registry.
+    SystemParametersInfoW(SPI_GETSCREENREADER, 0, &flagBefore_, 0);
+    SystemParametersInfoW(SPI_SETSCREENREADER, screenReaderFlag == Flag::Set, nullptr, 0);
     annotations.clear();
     stateServers.clear();
     lateClears = 0;
@@ -140,7 +143,10 @@ ScreenReaderService::ScreenReaderService() {
                           &cookie_);
 }
 
-ScreenReaderService::~ScreenReaderService() { CoRevokeClassObject(cookie_); }
+ScreenReaderService::~ScreenReaderService() {
+    CoRevokeClassObject(cookie_);
+    SystemParametersInfoW(SPI_SETSCREENREADER, flagBefore_, nullptr, 0);
+}
 
 std::optional<std::wstring> ScreenReaderService::nameOf(HWND control) const {
     return find(control, Kind::Name);

@@ -1,7 +1,10 @@
 // Stands in for the system's annotation service while it lives: the
 // windows created meanwhile get it from COM instead of oleacc's, and it
 // keeps what they give each control. (Wine's own service takes no
-// annotations: its SetHwndPropStr answers E_NOTIMPL.)
+// annotations: its SetHwndPropStr answers E_NOTIMPL.) By default it also
+// tells the system that a screen reader runs, as a screen reader does, for
+// as long as it lives; the program sets its names up for one only then, or
+// once a client asks one of its windows for its accessible object.
 #pragma once
 
 #include <map>
@@ -12,7 +15,8 @@
 
 class ScreenReaderService {
 public:
-    ScreenReaderService();
+    enum class Flag { Set, Unset };
+    explicit ScreenReaderService(Flag screenReaderFlag = Flag::Set);
     ~ScreenReaderService();
     ScreenReaderService(const ScreenReaderService&) = delete;
     ScreenReaderService& operator=(const ScreenReaderService&) = delete;
@@ -29,4 +33,5 @@ public:
 
 private:
     DWORD cookie_ = 0;
+    BOOL flagBefore_ = FALSE;
 };

@@ -324,6 +324,7 @@ MainWindow::MainWindow() : window(dialogs, systemFileAccess()) {
     window.show();
     SetForegroundWindow(window.handle());
     takeQuitRequest();
+    window.afterFirstFrame();
 }
 
 HWND MainWindow::get(const std::string& name) const {
