@@ -506,46 +506,63 @@ int main(int argc, char* argv[]) {
                 fixed(millions(0)).c_str(), fixed(millions(probe)).c_str(), references[probe - 1],
                 fixed(millions(0) / millions(probe), 2).c_str());
     }
-    // The floor: one open, the reads (or the writes and one flush), one
-    // close; what the trace shows beyond that is named in the goal column.
-    const auto callsRow = [](const char* operation, const CallCounts& calls, bool writes, const char* why) {
-        const auto count = [&](std::initializer_list<const char*> names) {
-            int total = 0;
-            for (const char* name : names)
-                if (const auto found = calls.find(name); found != calls.end()) total += found->second;
-            return total;
+    // The floor: one open, one read of every byte that is looked at, the
+    // writes of the runs written and one flush, one close. What the trace
+    // shows beyond that is named in the goal column.
+    struct CallGroup {
+        const char* label;
+        std::vector<std::string> names;
+        int floor;
+    };
+    const auto callsRow = [](const char* operation, const CallCounts& calls, int writes, const char* why) {
+        const std::vector<CallGroup> groups{
+            {"open", {"open", "openat", "openat2"}, 1},
+            {"read", {"read", "pread64", "preadv", "preadv2"}, 1},
+            {"writes", {"write", "pwrite64", "pwritev", "pwritev2"}, writes},
+            {"flush", {"fsync", "fdatasync"}, writes ? 1 : 0},
+            {"close", {"close"}, 1},
         };
-        const int transfers = writes ? count({"write", "pwrite64", "pwritev", "pwritev2"})
-                                     : count({"read", "pread64", "preadv", "preadv2"});
-        const int floor = 1 + transfers + (writes ? 1 : 0) + 1;
-        // A Save's reads are above its floor, and a Load's writes above its.
+        int floor = 0;
+        std::string reference;
+        bool below = false;
         CallCounts above = calls;
-        for (const char* name : {"open", "openat", "openat2", "close", "fsync", "fdatasync"})
-            above.erase(name);
-        static constexpr std::array<const char*, 4> writeCalls{"write", "pwrite64", "pwritev", "pwritev2"};
-        static constexpr std::array<const char*, 4> readCalls{"read", "pread64", "preadv", "preadv2"};
-        for (const char* name : writes ? writeCalls : readCalls) above.erase(name);
-        const std::string reference = std::to_string(floor) + " (1 open, " + std::to_string(transfers) +
-                                      (writes ? " writes, 1 flush" : " reads") + ", 1 close)";
-        std::string beyond = "the floor";
-        if (count({"open", "openat", "openat2"}) != 1 || count({"close"}) != 1 ||
-            (writes && count({"fsync", "fdatasync"}) != 1))
-            beyond = "NOT the floor's open, close and flush";
+        for (const auto& group : groups) {
+            int seen = 0;
+            for (const auto& name : group.names)
+                if (const auto found = calls.find(name); found != calls.end()) seen += found->second;
+            below = below || seen < group.floor;
+            // The calls of a group up to its floor belong to the floor; any
+            // more are listed with the rest, under the names traced.
+            int left = group.floor;
+            for (const auto& name : group.names) {
+                const auto found = above.find(name);
+                if (found == above.end()) continue;
+                const int taken = std::min(left, found->second);
+                found->second -= taken;
+                left -= taken;
+                if (found->second == 0) above.erase(found);
+            }
+            if (group.floor == 0) continue;
+            floor += group.floor;
+            reference += (reference.empty() ? "" : ", ") + std::to_string(group.floor) + " " + group.label;
+        }
+        reference = std::to_string(floor) + " (" + reference + ")";
+        std::string beyond = below ? "NOT the floor: fewer calls than the floor's" : "the floor";
         if (!above.empty()) beyond += ", plus " + describe(above) + ": " + why;
         std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation,
                     describe(calls).c_str(), reference.c_str(), beyond.c_str());
     };
     callsRow(
-        "Load", load, false,
+        "Load", load, 0,
         "the length by path, which tells a save file by its size before it is opened, the check that "
         "what was opened is a regular file, and the file's identity (its file system, creation time and "
         "generation) that Save compares");
     callsRow(
-        "Save", save_, true,
-        "the read-back of the bytes about to be written, which a write that fails halfway puts back, with "
-        "the saving number and character, the check that what was opened is a regular file, which also gives "
-        "the length that Save verifies before it writes, the file's identity, and, once all is written, a "
-        "second open that makes sure the path still names the file written");
+        "Save", save_, 2,
+        "the check that what was opened is a regular file, which also gives the length that Save verifies "
+        "before it writes, the file's identity that Save compares with the one loaded, and, once all is "
+        "written, a second open with the same check and identity calls that makes sure the path still names "
+        "the file written (which reads the bytes written back only where the numbers are not trusted)");
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {

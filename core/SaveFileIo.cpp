@@ -10,8 +10,25 @@ using namespace SaveFileLayout;
 
 namespace {
 
-Status readByte(OpenFile& file, std::uint64_t offset, std::uint8_t& into) {
-    return file.readAt(offset, std::span<std::uint8_t>(&into, 1));
+// Every byte a Load or a Save looks at lies between the signature and the
+// last inventory pair, so each reads this run in one call and keeps only its
+// fields; which pairs are in use is known only once the character is read.
+constexpr std::size_t kFieldsLength = kPairsOffset + pairsLength(1);
+using FieldBytes = std::array<std::uint8_t, kFieldsLength>;
+
+std::uint32_t signatureIn(const FieldBytes& bytes) {
+    std::array<std::uint8_t, 4> signature{};
+    std::ranges::copy(std::span(bytes).subspan(kSignatureOffset, signature.size()), signature.begin());
+    return decodeSignature(signature);
+}
+
+// Takes the health, saving number, character and the pairs in use; the
+// other pairs keep their values.
+void takeFields(const FieldBytes& bytes, SaveFields& fields) {
+    fields.health = bytes[kHealthOffset];
+    fields.saveNumber = bytes[kSaveNumberOffset];
+    fields.character = bytes[kCharacterOffset];
+    std::ranges::copy(std::span(bytes).subspan(kPairsOffset, pairsLength(fields.character)), fields.pairs.begin());
 }
 
 SaveFileRead failed(std::string reason) {
@@ -35,9 +52,9 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
     if (!opened.ok()) return failed(opened.reason());
     OpenFile& file = *opened.value();
 
-    std::array<std::uint8_t, 4> signature{};
-    if (auto status = file.readAt(kSignatureOffset, signature); !status.ok()) return failed(status.reason());
-    read.signature = decodeSignature(signature);
+    FieldBytes bytes{};
+    if (auto status = file.readAt(0, bytes); !status.ok()) return failed(status.reason());
+    read.signature = signatureIn(bytes);
     read.file.identity = file.identity();
     if (*read.signature != kSignature) {
         file.close();
@@ -45,14 +62,7 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
         return read;
     }
 
-    SaveFields& fields = read.file.fields;
-    for (auto [offset, into] :
-         {std::pair{kHealthOffset, &fields.health}, std::pair{kSaveNumberOffset, &fields.saveNumber},
-          std::pair{kCharacterOffset, &fields.character}}) {
-        if (auto status = readByte(file, offset, *into); !status.ok()) return failed(status.reason());
-    }
-    const auto pairs = std::span(fields.pairs).first(pairsLength(fields.character));
-    if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return failed(status.reason());
+    takeFields(bytes, read.file.fields);
     if (auto status = file.close(); !status.ok()) return failed(status.reason());
 
     read.outcome = ReadOutcome::Accepted;
@@ -98,21 +108,16 @@ Status readBeforeWriting(OpenFile& file, const KnownFile& known, SaveFields& bef
     if (!length.ok()) return Failure{length.reason()};
     if (!hasSaveFileLength(length.value())) return Failure{Messages::sizeChanged(kFileSize)};
 
-    std::array<std::uint8_t, 4> signature{};
-    if (auto status = file.readAt(kSignatureOffset, signature); !status.ok()) return status;
-    if (decodeSignature(signature) != kSignature) return Failure{Messages::kNoLongerASave};
+    FieldBytes bytes{};
+    if (auto status = file.readAt(0, bytes); !status.ok()) return status;
+    if (signatureIn(bytes) != kSignature) return Failure{Messages::kNoLongerASave};
 
-    for (auto [offset, into] :
-         {std::pair{kHealthOffset, &before.health}, std::pair{kSaveNumberOffset, &before.saveNumber},
-          std::pair{kCharacterOffset, &before.character}}) {
-        if (auto status = readByte(file, offset, *into); !status.ok()) return status;
-    }
+    takeFields(bytes, before);
     // Another character's save has other pairs in use; the game counts its
     // saves, so another save of the same character has another number.
     if (before.character != known.fields.character || before.saveNumber != known.fields.saveNumber)
         return Failure{Messages::kChangedSinceKnown};
     const auto pairs = std::span(before.pairs).first(pairsLength(before.character));
-    if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return status;
     if (before.health != known.fields.health ||
         !std::ranges::equal(pairs, std::span(known.fields.pairs).first(pairs.size())))
         return Failure{Messages::kChangedSinceKnown};
@@ -134,11 +139,13 @@ Result<bool> stillAtPath(FileAccess& files, const std::string& path, const FileI
     if (written.trusted && now.trusted) {
         same = now.sameNumbers(written);
     } else {
-        SaveFields read;
-        const auto pairs = std::span(read.pairs).first(pairsLength(fields.character));
-        if (auto status = readByte(file, kHealthOffset, read.health); !status.ok()) return Failure{status.reason()};
-        if (auto status = file.readAt(kPairsOffset, pairs); !status.ok()) return Failure{status.reason()};
-        same = read.health == fields.health && std::ranges::equal(pairs, std::span(fields.pairs).first(pairs.size()));
+        // The health byte and the pairs written, with what lies between them,
+        // in one read.
+        std::array<std::uint8_t, kFieldsLength - kHealthOffset> buffer{};
+        const auto run = std::span(buffer).first(kPairsOffset + pairsLength(fields.character) - kHealthOffset);
+        if (auto status = file.readAt(kHealthOffset, run); !status.ok()) return Failure{status.reason()};
+        const auto pairs = run.subspan(kPairsOffset - kHealthOffset);
+        same = run[0] == fields.health && std::ranges::equal(pairs, std::span(fields.pairs).first(pairs.size()));
     }
     if (auto status = file.close(); !status.ok()) return Failure{status.reason()};
     return same;

@@ -1,9 +1,11 @@
 // Reading the fields of a save file and patching them back in place. A load
-// reads only the fields the editor uses, a save writes only the fields the
-// editor edits: the health byte in one call, and the adjacent chest and
+// reads the bytes from the signature to the last inventory pair in one call
+// and keeps only the fields the editor uses; a save writes only the fields
+// the editor edits: the health byte in one call, and the adjacent chest and
 // inventory pairs in use in another. Just before writing, a save makes sure
 // that the file is still the one the editor knows, and reads back the bytes
-// it is about to write, so that a write that fails halfway can put them back.
+// it is about to write, so that a write that fails halfway can put them back:
+// all of them, again, in one read.
 #pragma once
 
 #include <array>

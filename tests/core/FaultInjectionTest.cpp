@@ -18,17 +18,19 @@ struct StepCase {
     bool forGood = false;  // every later call of the step fails as well
 };
 
-// Load: length by path, open, the signature and four field reads, close.
+// Load: length by path, open, the one read of all its fields, close.
 const StepCase kLoadSteps[] = {
-    {FileStep::Open, 1}, {FileStep::Read, 1}, {FileStep::Read, 2},  {FileStep::Read, 3},
-    {FileStep::Read, 4}, {FileStep::Read, 5}, {FileStep::Close, 1},
+    {FileStep::Open, 1},
+    {FileStep::Read, 1},
+    {FileStep::Close, 1},
 };
 
-// Save: open, length of the open file, the health byte and the pairs read
-// back, the same two written, flush, close. A device that fails every write
-// from the first on has changed nothing, which the Save reads back to tell.
+// Save: open, length of the open file, the one read of what it checks and
+// would put back, the health byte and the pairs written, flush, close. A
+// device that fails every write from the first on has changed nothing, which
+// the Save reads back to tell.
 const StepCase kSaveSteps[] = {
-    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Read, 1},  {FileStep::Read, 2},
+    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Read, 1},
     {FileStep::Write, 1}, {FileStep::Write, 2},  {FileStep::Flush, 1}, {FileStep::Write, 1, true},
 };
 

@@ -38,8 +38,8 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
         auto& n = files.counts;
         EXPECT_EQ(n.lengthOf, 1);
         EXPECT_EQ(n.opens, 1);
-        EXPECT_EQ(n.readRanges,
-                  (std::vector<Range>{{0, 4}, {542, 1}, {552, 1}, {555, 1}, {708, c.pairsLength}}));
+        EXPECT_EQ(n.readRanges, (std::vector<Range>{{0, 820}}))
+            << "one read from the signature to the last inventory pair";
         EXPECT_EQ(n.writes, 0);
         EXPECT_EQ(n.closes, 1);
 
@@ -50,9 +50,9 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
         EXPECT_EQ(n.lengths, 1);
         // Once written, the file at the path is looked at again: by its
         // numbers where they can be trusted, else by the bytes written.
-        std::vector<Range> reads{{0, 4}, {542, 1}, {552, 1}, {555, 1}, {708, c.pairsLength}};
+        std::vector<Range> reads{{0, 820}};
         if (!systemFileAccess().openForReading(path).value()->identity().trusted)
-            reads.insert(reads.end(), {{542, 1}, {708, c.pairsLength}});
+            reads.push_back({542, 708 + c.pairsLength - 542});
         EXPECT_EQ(n.readRanges, reads)
             << "a save reads back the bytes it writes, to check them and to put them back if a write "
                "fails, and the signature, saving number and character that tell the file is still the save "
@@ -64,14 +64,19 @@ TEST(SaveFileIo, LoadReadsOnlyItsFieldsAndSaveReadsAndWritesEachRunOnce) {
     }
 }
 
-TEST(SaveFileIo, RejectedSignatureClosesTheFileAndReadsNoField) {
+TEST(SaveFileIo, RejectedSignatureClosesTheFileAndKeepsNoField) {
     TempDir dir;
     const std::string path = dir.file("SAVEDAT0.DAT");
-    writeBytes(path, Bytes(kFileSize, 0));
+    Bytes save = makeSave(1, 50);
+    setChestSlot(save, 1, 12, 3);
+    save[0] = 0;
+    writeBytes(path, save);
     RecordingFileAccess files(systemFileAccess());
     const SaveFileRead read = readSaveFile(files, path);
     EXPECT_EQ(read.outcome, ReadOutcome::NotASaveGame);
-    EXPECT_EQ(read.signature, 0u);
+    EXPECT_EQ(read.signature, 0x01134300u);
+    EXPECT_EQ(read.file.fields.health, 0);
+    EXPECT_EQ(read.file.fields.chestItem(1), 0);
     EXPECT_EQ(files.counts.reads, 1);
     EXPECT_EQ(files.counts.closes, 1);
 }
