@@ -55,8 +55,8 @@ class AlertListener {
 public:
     AlertListener() {
         heardAlerts = &alerts_;
-        hook_ = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, onAlert, GetCurrentProcessId(),
-                                0, WINEVENT_OUTOFCONTEXT);
+        hook_ = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, onAlert,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     }
     ~AlertListener() {
         UnhookWinEvent(hook_);
@@ -86,7 +86,9 @@ struct AnnouncementCase {
     std::function<std::vector<std::wstring>(const ChestWindow&)> told;
 };
 
-std::vector<std::wstring> texts(std::initializer_list<const wchar_t*> list) { return {list.begin(), list.end()}; }
+std::vector<std::wstring> texts(std::initializer_list<const wchar_t*> list) {
+    return {list.begin(), list.end()};
+}
 
 }  // namespace
 
@@ -110,7 +112,9 @@ TEST(Announcement, EachResultIsHeardAsAnAlertNamedByItsText) {
              scene.main.save();
              return scene.main.window.handle();
          },
-         [](const ChestWindow& scene) { return std::vector<std::wstring>{L"Saved " + toWide(scene.file.path())}; }},
+         [](const ChestWindow& scene) {
+             return std::vector<std::wstring>{L"Saved " + toWide(scene.file.path())};
+         }},
         {"a Save turned down at its question",
          [](ChestWindow& scene) {
              scene.main.dialogs.messageAnswers.push_back(kAnswerCancel);
@@ -155,8 +159,8 @@ TEST(Announcement, EachResultIsHeardAsAnAlertNamedByItsText) {
          [](ChestWindow& scene) {
              typeInto(scene.main.count(0), L"250");
              const HWND button = scene.main.get("MaxBut");
-             SendMessageW(scene.main.window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                          reinterpret_cast<LPARAM>(button));
+             SendMessageW(scene.main.window.handle(), WM_COMMAND,
+                          MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
              return scene.main.window.handle();
          },
          [](const ChestWindow&) {
@@ -189,11 +193,14 @@ TEST(Announcement, EachResultIsHeardAsAnAlertNamedByItsText) {
         const HWND teller = c.act(scene);
         const std::vector<Alert> heard = listener.take();
         const std::vector<std::wstring> expected = c.told(scene);
-        ASSERT_EQ(heard.size(), expected.size()) << "alerts heard: " << heard.size();
+        std::string heardNames;
+        for (const Alert& alert : heard) heardNames += " \"" + toUtf8(alert.name) + "\"";
+        ASSERT_EQ(heard.size(), expected.size()) << "alerts heard:" << heardNames;
         for (std::size_t k = 0; k < heard.size(); ++k) {
             EXPECT_EQ(toUtf8(heard[k].name), toUtf8(expected[k]));
             EXPECT_EQ(heard[k].role, ROLE_SYSTEM_ALERT) << "role of \"" << toUtf8(heard[k].name) << "\"";
-            EXPECT_EQ(heard[k].window, teller) << "told from another window: \"" << toUtf8(heard[k].name) << "\"";
+            EXPECT_EQ(heard[k].window, teller)
+                << "told from another window: \"" << toUtf8(heard[k].name) << "\"";
         }
     }
 }

@@ -504,7 +504,8 @@ void expectAlerts(const std::wstring& result, HWND window, const std::vector<std
         return;
     }
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (heard[k].name != texts[k]) failWith(result + L" is heard as \"" + heard[k].name + L"\", not \"" + texts[k] + L"\"");
+        if (heard[k].name != texts[k])
+            failWith(result + L" is heard as \"" + heard[k].name + L"\", not \"" + texts[k] + L"\"");
         if (heard[k].role != ROLE_SYSTEM_ALERT)
             failWith(result + L" is heard with the role " + roleText(heard[k].role));
         if (heard[k].window != window) failWith(result + L" is told from another window");
@@ -620,8 +621,8 @@ int main(int argc, char* argv[]) {
     probe(L"Edit", 0, ROLE_SYSTEM_TEXT);
     probe(L"msctls_trackbar32", 0, ROLE_SYSTEM_SLIDER);
     const std::wstring save = writeSave();
-    const HWINEVENTHOOK alertHook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, onAlert, 0,
-                                                    0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    const HWINEVENTHOOK alertHook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, onAlert,
+                                                    0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     listening = alertHook != nullptr;
     if (!listening) notServedBy(L"SetWinEventHook(EVENT_SYSTEM_ALERT): the results told cannot be heard");
 
