@@ -30,14 +30,23 @@ struct Alert {
 
 std::vector<Alert>* heardAlerts = nullptr;
 
+// AccessibleObjectFromEvent, from oleacc.dll in the system folder: a test
+// program, like the program, imports only the DLLs every Windows knows.
+using ObjectFromEventCall = HRESULT(WINAPI*)(HWND, DWORD, DWORD, IAccessible**, VARIANT*);
+ObjectFromEventCall objectFromEvent() {
+    static const auto call = reinterpret_cast<ObjectFromEventCall>(reinterpret_cast<void*>(GetProcAddress(
+        LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "AccessibleObjectFromEvent")));
+    return call;
+}
+
 void CALLBACK onAlert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
     if (!heardAlerts) return;
     Alert alert{window, L"(no object)", 0};
     IAccessible* accessible = nullptr;
     VARIANT self;
     VariantInit(&self);
-    if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object), static_cast<DWORD>(child),
-                                            &accessible, &self)) &&
+    if (SUCCEEDED(objectFromEvent()(window, static_cast<DWORD>(object), static_cast<DWORD>(child),
+                                    &accessible, &self)) &&
         accessible) {
         BSTR name = nullptr;
         alert.name = accessible->get_accName(self, &name) == S_OK && name ? std::wstring(name) : L"(no name)";
@@ -188,6 +197,7 @@ TEST(Announcement, EachResultIsHeardAsAnAlertNamedByItsText) {
         ChestWindow scene(inventorySave(kChris));
         AlertListener listener;
         ASSERT_TRUE(listener.hooked());
+        ASSERT_TRUE(objectFromEvent());
         listener.take();
 
         const HWND teller = c.act(scene);
