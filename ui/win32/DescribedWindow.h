@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Announcement.h"
 #include "DialogFont.h"
 #include "ScreenReaderNames.h"
 #include "Window.h"
@@ -98,6 +99,9 @@ protected:
     void describeForScreenReaders(HWND control, const std::string& description) {
         names_.description(control, description);
     }
+    // Tells screen readers a result, from this window; an empty text tells
+    // nothing.
+    void announce(const std::string& text) { announcement_.tell(handle(), text); }
 
     // Whether the focus that a count field is losing goes to another control
     // of this window. Focus that leaves with the whole window (the user
@@ -117,6 +121,9 @@ protected:
     void onGetMinMaxInfo(MINMAXINFO& limits) override;
     SIZE sizeAtDpi(int dpi) override;
     void onDpiChanged(int dpi, const RECT& suggested) override;
+    bool onGetObject(WPARAM flags, LPARAM objectId, LRESULT& answer) override {
+        return announcement_.answer(flags, objectId, answer);
+    }
 
 private:
     void createControls();
@@ -146,6 +153,7 @@ private:
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::unique_ptr<DialogFont> font_;
     ScreenReaderNames names_;
+    Announcement announcement_;
     HWND tooltip_ = nullptr;
     HWND savedFocus_ = nullptr;
     HWND focusGoesTo_ = nullptr;

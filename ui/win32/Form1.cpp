@@ -194,6 +194,8 @@ void Form1::showState() {
     setEnabled(UndoBut, state.undoButEnabled);
     setEnabled(SaveBut, state.saveButEnabled);
     setEnabled(ChestBut, state.chestButEnabled);
+    // The result is told once the controls show it.
+    announce(editor_.takeResult());
 }
 
 int Form1::rowOf(const std::array<HWND, kInventorySlots>& controls, HWND control) const {

@@ -125,9 +125,13 @@ void Form2::ChestValueL_Change(int Index) {
 
 void Form2::ChestValueL_KeyPress(int, int KeyAscii) { closeOnEscape(KeyAscii); }
 
+// Told only of the field the player leaves, not of the rows a page turn or
+// the closing checks.
 void Form2::ChestValueL_LostFocus(int Index) {
+    page_.takeResult();
     page_.ValueCheck(Index);
     showState();
+    announce(page_.takeResult());
 }
 
 void Form2::NextBut_Click() {

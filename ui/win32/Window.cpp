@@ -83,6 +83,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_GETOBJECT:
+            if (LRESULT answer = 0; onGetObject(wParam, lParam, answer)) return answer;
+            break;
         default:
             break;
     }
@@ -99,6 +102,7 @@ HBRUSH Window::controlBackground(HDC, HWND) { return nullptr; }
 void Window::onDrawItem(const DRAWITEMSTRUCT&) {}
 void Window::onMeasureItem(MEASUREITEMSTRUCT&) {}
 int Window::defaultButton() { return 0; }
+bool Window::onGetObject(WPARAM, LPARAM, LRESULT&) { return false; }
 
 void Window::onGetMinMaxInfo(MINMAXINFO& limits) {
     DefWindowProcW(handle_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));

@@ -49,6 +49,9 @@ protected:
     virtual SIZE sizeAtDpi(int dpi);
     // WM_DPICHANGED, with the rectangle the system suggests.
     virtual void onDpiChanged(int dpi, const RECT& suggested);
+    // WM_GETOBJECT for an object of the window's own: true, with the answer,
+    // where it serves the object asked for; false leaves it to the system.
+    virtual bool onGetObject(WPARAM flags, LPARAM objectId, LRESULT& answer);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,14 @@
 // the health as its value, each row's item list as "Item N" with the item it
 // shows, each count field as "Item N count" with its count.
 //
+// It also listens as a screen reader does for the results the program tells
+// (SetWinEventHook on EVENT_SYSTEM_ALERT, out of context, and
+// AccessibleObjectFromEvent for the object each alert names): a Load, Maximize,
+// Undo, a Save that was written and a count held to its limits in both
+// windows must each be heard as an alert named by its text; and the Save
+// question's box must be a dialog whose text a reader reads from its static
+// text.
+//
 // Where the system cannot serve a call, the client says so by the call's
 // name and goes on: the names that the program gives through
 // IAccPropServices are required only where the system keeps them, which the
@@ -25,6 +33,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The start of UI Automation's client interfaces, as far as used here, in
@@ -80,9 +89,10 @@ std::wstring hex(HRESULT result) {
     return text;
 }
 
-// The save the program loads: Chris, health 70, Baretta (15) and Knife in
+// The save the program loads: Chris, health 70, saving number 3, Baretta (15) and Knife in
 // the first two rows, Pumpgun (7) in the chest's second slot.
 constexpr int kHealth = 70;
+constexpr int kSaveNumber = 3;
 std::wstring writeSave() {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -93,6 +103,7 @@ std::wstring writeSave() {
     const unsigned char signature[] = {0x53, 0x43, 0x13, 0x01};
     for (int k = 0; k < 4; ++k) save[k] = static_cast<char>(signature[k]);
     save[542] = kHealth;
+    save[552] = kSaveNumber;
     save[555] = 0;
     for (int slot = 1; slot <= 48; ++slot) save[706 + 2 * slot] = save[707 + 2 * slot] = 0;
     for (int row = 0; row < 8; ++row) save[804 + 2 * row] = save[805 + 2 * row] = 0;
@@ -106,17 +117,30 @@ std::wstring writeSave() {
     return path;
 }
 
+// Waits as a screen reader's thread does, handling its messages meanwhile:
+// the events of an out-of-context hook come as messages.
+void pumpFor(DWORD milliseconds) {
+    const DWORD until = GetTickCount() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(until - now) <= 0) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
+    }
+}
+
 HWND waitForWindow(const wchar_t* title, HANDLE process) {
     for (int tries = 0; tries < 300; ++tries) {
         if (HWND window = FindWindowW(nullptr, title); window && IsWindowVisible(window)) return window;
         if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return nullptr;
-        Sleep(100);
+        pumpFor(100);
     }
     return nullptr;
 }
 
 bool waitUntilGone(HWND window) {
-    for (int tries = 0; tries < 300 && IsWindow(window) && IsWindowVisible(window); ++tries) Sleep(100);
+    for (int tries = 0; tries < 300 && IsWindow(window) && IsWindowVisible(window); ++tries) pumpFor(100);
     return !IsWindow(window) || !IsWindowVisible(window);
 }
 
@@ -431,6 +455,135 @@ void checkSlider(const std::vector<Heard>& heard, bool namesKept) {
     failWith(L"no slider in the main window");
 }
 
+// The alerts heard, each with the name and role of the object it names.
+struct HeardAlert {
+    HWND window;
+    std::wstring name;
+    LONG role;
+};
+std::vector<HeardAlert> alerts;
+
+void CALLBACK onAlert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    HeardAlert alert{window, L"(no object)", 0};
+    IAccessible* accessible = nullptr;
+    VARIANT self;
+    VariantInit(&self);
+    const HRESULT found = AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                                    static_cast<DWORD>(child), &accessible, &self);
+    if (FAILED(found) || !accessible) {
+        notServedBy(L"AccessibleObjectFromEvent for an alert (" + hex(found) + L")");
+    } else {
+        BSTR text = nullptr;
+        const HRESULT named = accessible->get_accName(self, &text);
+        alert.name = fromBstr(named, text).value_or(L"(no name: " + hex(named) + L")");
+        VARIANT role;
+        VariantInit(&role);
+        if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4) alert.role = role.lVal;
+        accessible->Release();
+    }
+    alerts.push_back(alert);
+}
+
+// Whether the alerts are heard at all; where the hook cannot be set, the
+// results cannot be checked.
+bool listening = false;
+
+// Waits for the alerts a result is told by, and checks that those heard
+// are the texts given, in order, each from the window given, as alerts.
+void expectAlerts(const std::wstring& result, HWND window, const std::vector<std::wstring>& texts) {
+    if (!listening) return;
+    for (int waited = 0; waited < 3000 && alerts.size() < texts.size(); waited += 50) pumpFor(50);
+    pumpFor(200);
+    const std::vector<HeardAlert> heard = std::exchange(alerts, {});
+    std::wprintf(L"== alerts after %ls: %zu\n", result.c_str(), heard.size());
+    for (const HeardAlert& alert : heard)
+        std::wprintf(L"  \"%ls\" role %ls\n", alert.name.c_str(), roleText(alert.role).c_str());
+    if (heard.size() != texts.size()) {
+        failWith(result + L" is told by " + std::to_wstring(heard.size()) + L" alerts, not " +
+                 std::to_wstring(texts.size()));
+        return;
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (heard[k].name != texts[k])
+            failWith(result + L" is heard as \"" + heard[k].name + L"\", not \"" + texts[k] + L"\"");
+        if (heard[k].role != ROLE_SYSTEM_ALERT)
+            failWith(result + L" is heard with the role " + roleText(heard[k].role));
+        if (heard[k].window != window) failWith(result + L" is told from another window");
+    }
+}
+
+// The count fields of a window, in their order.
+std::vector<HWND> countFields(HWND window) {
+    std::vector<HWND> fields;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (classOf(child) == L"Edit" && classOf(GetParent(child)) != L"ComboBox")
+                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&fields));
+    return fields;
+}
+
+HWND focusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+void pressTab() {
+    INPUT keys[2]{};
+    keys[0].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_TAB;
+    keys[1] = keys[0];
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    pumpFor(100);
+}
+
+// Types a count over a field's text and leaves the field with Tab, as a
+// user does: Tab goes round to the field first.
+void leaveFieldWith(HWND window, HWND field, const wchar_t* count) {
+    SetForegroundWindow(window);
+    for (int presses = 0; presses < 40 && focusOf(window) != field; ++presses) pressTab();
+    if (focusOf(window) != field) {
+        failWith(L"Tab does not reach the count field");
+        return;
+    }
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
+    pressTab();
+}
+
+// The Save question: a dialog whose text is a static text, which screen
+// readers read as the box opens. Answered OK.
+void readAndAnswerSaveQuestion(HANDLE program, const std::wstring& path) {
+    HWND box = waitForWindow(L"Save...", program);
+    if (!box) {
+        failWith(L"no Save question");
+        return;
+    }
+    pumpFor(300);
+    if (classOf(box) != L"#32770") failWith(L"the Save question is a window of the class " + classOf(box));
+    const Heard dialog = hear(box, nullptr);
+    std::wprintf(L"== the Save question: role %ls\n", roleText(dialog.role).c_str());
+    if (served[L"Button"].role && dialog.role != ROLE_SYSTEM_DIALOG)
+        failWith(L"the Save question is read with the role " + roleText(dialog.role));
+    const HWND text = GetDlgItem(box, 0xFFFF);
+    if (!text) {
+        failWith(L"the Save question has no static text");
+    } else {
+        const Heard heard = hear(text, nullptr);
+        std::wprintf(L"  text %ls, role %ls\n", show(heard.name).c_str(), roleText(heard.role).c_str());
+        if (heard.name != path) failWith(L"the Save question's text reads " + show(heard.name));
+        if (served[L"Button"].role && heard.role != ROLE_SYSTEM_STATICTEXT)
+            failWith(L"the Save question's text is read with the role " + roleText(heard.role));
+    }
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    if (!waitUntilGone(box)) failWith(L"the Save question stays open");
+}
+
 std::wstring windowsPath(const char* path) {
     std::wstring wide;
     for (const char* c = path; *c; ++c) wide += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
@@ -468,6 +621,10 @@ int main(int argc, char* argv[]) {
     probe(L"Edit", 0, ROLE_SYSTEM_TEXT);
     probe(L"msctls_trackbar32", 0, ROLE_SYSTEM_SLIDER);
     const std::wstring save = writeSave();
+    const HWINEVENTHOOK alertHook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, onAlert,
+                                                    0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    listening = alertHook != nullptr;
+    if (!listening) notServedBy(L"SetWinEventHook(EVENT_SYSTEM_ALERT): the results told cannot be heard");
 
     std::wstring command = L"\"" + windowsPath(argv[1]) + L"\"";
     STARTUPINFOW startup{};
@@ -486,7 +643,7 @@ int main(int argc, char* argv[]) {
         failWith(L"no main window");
     } else {
         // Until the window has gone through its first messages.
-        Sleep(500);
+        pumpFor(500);
         read += checkButtons(walk(L"main window", main, automation), mainButtons,
                              {L"Maximize", L"Undo", L"Save", L"Items in chest"});
 
@@ -496,7 +653,7 @@ int main(int argc, char* argv[]) {
         if (!dialog) {
             failWith(L"no Load dialog");
         } else {
-            Sleep(500);
+            pumpFor(500);
             HWND field = GetDlgItem(dialog, edt1);
             if (!field)
                 if (HWND box = GetDlgItem(dialog, cmb13))
@@ -505,22 +662,34 @@ int main(int argc, char* argv[]) {
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
             if (!waitUntilGone(dialog)) failWith(L"the Load dialog stays open");
-            Sleep(300);
+            pumpFor(300);
             const auto loaded = walk(L"main window, a save loaded", main, automation);
             read += checkButtons(loaded, mainButtons);
             // Chris: rows 7 and 8 are not his; only the Baretta takes a count.
             checkRows(loaded, 1, {{1, L"Baretta"}, {2, L"Knife"}}, {7, 8}, {1}, namesKept);
             checkSlider(loaded, namesKept);
+            expectAlerts(L"a Load", main, {L"Loaded Game of : Chris - Saving No. 3"});
+            PostMessageW(childWithText(main, L"Maximize"), BM_CLICK, 0, 0);
+            expectAlerts(L"Maximize", main, {L"Maximize: health and counts at their top"});
+            PostMessageW(childWithText(main, L"Undo"), BM_CLICK, 0, 0);
+            expectAlerts(L"Undo", main, {L"Undo: health, inventory and chest as loaded"});
+            leaveFieldWith(main, countFields(main).at(0), L"250");
+            expectAlerts(L"a count held", main, {L"Item 1 count held to 127"});
+            PostMessageW(childWithText(main, L"Save"), BM_CLICK, 0, 0);
+            readAndAnswerSaveQuestion(program.hProcess, save);
+            expectAlerts(L"a Save written", main, {L"Saved " + save});
 
             PostMessageW(childWithText(main, L"Items in chest"), BM_CLICK, 0, 0);
             HWND chest = waitForWindow(L"Quorvane V2.0 (Chest)", program.hProcess);
             if (!chest) {
                 failWith(L"no chest window");
             } else {
-                Sleep(300);
+                pumpFor(300);
                 const auto rows = walk(L"chest window", chest, automation);
                 read += checkButtons(rows, {L"Previous", L"Next"}, {L"Previous"});
                 checkRows(rows, 1, {{2, L"Pumpgun"}}, {}, {2}, namesKept);
+                leaveFieldWith(chest, countFields(chest).at(1), L"300");
+                expectAlerts(L"a chest count held", chest, {L"Item 2 count held to 127"});
                 PostMessageW(chest, WM_CLOSE, 0, 0);
                 waitUntilGone(chest);
             }
@@ -534,6 +703,7 @@ int main(int argc, char* argv[]) {
     CloseHandle(program.hThread);
     CloseHandle(program.hProcess);
     DeleteFileW(save.c_str());
+    if (alertHook) UnhookWinEvent(alertHook);
     if (automation) automation->Release();
     CoUninitialize();
 
