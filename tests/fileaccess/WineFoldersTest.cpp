@@ -18,7 +18,7 @@
 
 #include "StoppedFatMount.h"
 #include "TestSupport.h"
-#include "WineDrives.h"
+#include "WineFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +63,7 @@ void expectDrives(const std::vector<WineDrive>& found, const std::vector<Expecte
 
 }  // namespace
 
-TEST(WineDrives, EachPrefixOfWineAndTheLaunchersIsOfferedOnceByItsName) {
+TEST(WineFolders, EachPrefixOfWineAndTheLaunchersIsOfferedOnceByItsName) {
     TempDir root;
     const fs::path home = root.path() / "home" / "player";
     makeDrive(home / ".wine");
@@ -145,7 +145,7 @@ TEST(WineDrives, EachPrefixOfWineAndTheLaunchersIsOfferedOnceByItsName) {
         });
 }
 
-TEST(WineDrives, WinePrefixAddsOnlyAPrefixNotListedAlready) {
+TEST(WineFolders, WinePrefixAddsOnlyAPrefixNotListedAlready) {
     TempDir root;
     const fs::path home = root.path() / "home";
     makeDrive(home / ".wine");
@@ -182,7 +182,7 @@ TEST(WineDrives, WinePrefixAddsOnlyAPrefixNotListedAlready) {
 // Names made from folders' names are one line of text that reads as it is
 // written, and a launcher's prefixes are ordered by name whatever the letter
 // case.
-TEST(WineDrives, FolderNamesAreShownCleanAndInOrder) {
+TEST(WineFolders, FolderNamesAreShownCleanAndInOrder) {
     TempDir root;
     const fs::path home = root.path() / "home";
     const struct {
@@ -215,7 +215,7 @@ TEST(WineDrives, FolderNamesAreShownCleanAndInOrder) {
 // maps around a list of games, each with a list of tags, here inside five
 // maps more) is read; one map deeper is not. A launcher's files are read up
 // to 1 MiB.
-TEST(WineDrives, LauncherFilesAreReadWithinTheirLimits) {
+TEST(WineFolders, LauncherFilesAreReadWithinTheirLimits) {
     const auto nested = [](int around) {
         std::string file;
         for (int k = 0; k < around; ++k) file += std::string("\x00", 1) + "m" + '\0';
@@ -259,7 +259,7 @@ TEST(WineDrives, LauncherFilesAreReadWithinTheirLimits) {
 // FIFO that no one writes, and (as root, who may open it) /proc/kmsg, whose
 // size reads as 0. The game is offered by its number, and the lookup goes
 // on to the rest.
-TEST(WineDrives, FilesThatAreNotRegularAreNotRead) {
+TEST(WineFolders, FilesThatAreNotRegularAreNotRead) {
     TempDir root;
     const fs::path steam = root.path() / ".local/share/Steam";
     makeDrive(steam / "steamapps/compatdata/1000/pfx");
@@ -285,7 +285,7 @@ TEST(WineDrives, FilesThatAreNotRegularAreNotRead) {
 // A Steam library on a file system that no longer answers is left out, and
 // the rest is offered; the lookup returns (the guard's minute is only there
 // to fail rather than hang).
-TEST(WineDrives, ALibraryThatDoesNotAnswerIsLeftOut) {
+TEST(WineFolders, ALibraryThatDoesNotAnswerIsLeftOut) {
     TempDir root;
     const fs::path home = root.path() / "home";
     StoppedFatMount share(root.path(), [](const fs::path& mount) {
@@ -311,7 +311,7 @@ TEST(WineDrives, ALibraryThatDoesNotAnswerIsLeftOut) {
                                });
 }
 
-TEST(WineDrives, AHomeWithoutPrefixesOffersNothing) {
+TEST(WineFolders, AHomeWithoutPrefixesOffersNothing) {
     TempDir root;
     const fs::path home = root.path() / "home";
     // Folders that look like a launcher's but hold no prefix, and Steam's
