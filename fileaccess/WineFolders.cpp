@@ -288,57 +288,68 @@ std::optional<SteamLibraryFindings> steamLibrary(const fs::path& library) {
     return found;
 }
 
-}  // namespace
-
-WineFindings readWineFolders(const std::string& home, const std::string& winePrefix,
-                             std::chrono::milliseconds patience) {
-    // First each place in the home folder and WINEPREFIX's prefix, then the
-    // Steam libraries that the home folder names. Every task is given its
-    // own copies of what it needs.
+// The places in the home folder and WINEPREFIX's prefix, in the order: the
+// default prefix, WINEPREFIX's, Steam's own folders, then each launcher's.
+// Every task is given its own copies of what it needs.
+std::vector<std::function<PlaceFindings()>> placesIn(const fs::path& home, const fs::path& winePrefix) {
     std::vector<std::function<PlaceFindings()>> places;
-    const fs::path homeFolder(home);
     const auto one = [](std::optional<FoundPrefix> prefix) {
         PlaceFindings found;
         if (prefix) found.prefixes.push_back(std::move(*prefix));
         return found;
     };
-    if (!home.empty())
-        places.push_back([homeFolder, one] { return one(prefixAt(homeFolder / ".wine", {})); });
-    // Wine takes WINEPREFIX only as an absolute path.
-    const fs::path prefix(winePrefix);
-    if (prefix.is_absolute())
-        places.push_back([prefix, one] { return one(prefixAt(prefix, winePrefixFolderName(prefix))); });
-    if (!home.empty()) {
-        places.push_back([homeFolder] { return steamHome(homeFolder); });
-        for (const WineLauncher& launcher : wineLaunchers())
-            places.push_back(
-                [homeFolder, folders = launcher.folders] { return prefixesIn(homeFolder, folders); });
-    }
-    std::vector<std::optional<PlaceFindings>> looked = eachWithin(std::move(places), patience);
+    if (!home.empty()) places.push_back([home, one] { return one(prefixAt(home / ".wine", {})); });
+    if (!winePrefix.empty())
+        places.push_back(
+            [winePrefix, one] { return one(prefixAt(winePrefix, winePrefixFolderName(winePrefix))); });
+    if (home.empty()) return places;
+    places.push_back([home] { return steamHome(home); });
+    for (const WineLauncher& launcher : wineLaunchers())
+        places.push_back([home, folders = launcher.folders] { return prefixesIn(home, folders); });
+    return places;
+}
+
+// Steam's libraries that are there, of those that answer, each looked at on
+// a thread of its own.
+std::vector<SteamLibraryFindings> steamLibrariesAt(const std::vector<fs::path>& libraries,
+                                                   Clock::duration patience) {
+    std::vector<std::function<std::optional<SteamLibraryFindings>()>> tasks;
+    for (const fs::path& library : libraries) tasks.push_back([library] { return steamLibrary(library); });
+    std::vector<SteamLibraryFindings> found;
+    for (auto& library : eachWithin(std::move(tasks), patience))
+        if (library && *library) found.push_back(std::move(**library));
+    return found;
+}
+
+}  // namespace
+
+WineFindings readWineFolders(const std::string& home, const std::string& winePrefix,
+                             std::chrono::milliseconds patience) {
+    // First each place in the home folder and WINEPREFIX's prefix, then the
+    // Steam libraries that the home folder names. Wine takes WINEPREFIX only
+    // as an absolute path.
+    const fs::path homeFolder(home);
+    const fs::path prefix = fs::path(winePrefix).is_absolute() ? fs::path(winePrefix) : fs::path();
+    std::vector<std::optional<PlaceFindings>> looked = eachWithin(placesIn(homeFolder, prefix), patience);
     std::size_t next = 0;
     const auto nextPlace = [&] {
         std::optional<PlaceFindings>& place = looked[next++];
         return place ? std::move(*place) : PlaceFindings{};
     };
-
-    WineFindings found;
     const auto onlyPrefix = [](PlaceFindings place) {
         return place.prefixes.empty() ? std::nullopt : std::optional(std::move(place.prefixes.front()));
     };
+
+    WineFindings found;
     if (!home.empty())
         if (auto drive = onlyPrefix(nextPlace())) found.defaultDrive = std::move(drive->drive);
-    if (prefix.is_absolute()) found.winePrefix = onlyPrefix(nextPlace());
+    if (!prefix.empty()) found.winePrefix = onlyPrefix(nextPlace());
     if (home.empty()) return found;
-    const PlaceFindings steam = nextPlace();
+    PlaceFindings steam = nextPlace();
     for (std::size_t k = 0; k < wineLaunchers().size(); ++k)
         found.launcherPrefixes.push_back(nextPlace().prefixes);
-
-    std::vector<std::function<std::optional<SteamLibraryFindings>()>> libraries;
-    for (const fs::path& library : steam.steamLibraries)
-        libraries.push_back([library] { return steamLibrary(library); });
-    for (auto& library : eachWithin(std::move(libraries), patience))
-        if (library && *library) found.steamLibraries.push_back(std::move(**library));
-    found.steamShortcutNames = steam.shortcutNames;
+    found.steamLibraries = steamLibrariesAt(steam.steamLibraries, patience);
+    found.steamShortcutNames = std::move(steam.shortcutNames);
     return found;
 }
 
