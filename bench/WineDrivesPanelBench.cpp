@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "QtDialogs.h"
-#include "WineDrives.h"
+#include "WineFolders.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,10 @@
-// The editor's only way to the file system: the length of a file by its path,
-// and byte-addressed reading and in-place writing of an open file. A save file
+// The editor's way to its save files: the length of a file by its path, and
+// byte-addressed reading and in-place writing of an open file. A save file
 // is open only inside one Load or one Save; the OpenFile object is the handle,
-// and destroying it closes the file.
+// and destroying it closes the file. The file layer behind it (fileaccess/)
+// is the editor's only way to the file system: it also reads, for the Linux
+// edition's file dialog, the Wine drives' folders and the names in a folder.
+// The core itself reaches no file or folder.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // A test's own file system that has stopped answering, for the tests of
-// the Wine drives' lookup (core and window alike).
+// the Wine drives' lookup (the file layer's and the window's alike).
 #pragma once
 
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 #include "QtDialogs.h"
 
-#include <dirent.h>
-
 #include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QEvent>
@@ -23,13 +21,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "FileNameIconProvider.h"
+#include "FolderNames.h"
 #include "Messages.h"
 #include "ModalReturn.h"
-#include "WineDrives.h"
+#include "WineFolders.h"
 
 namespace {
 
@@ -51,14 +51,11 @@ QString patternsInEveryCase(const QString& patterns) {
 // Whether the folder holds a name other than the given one whose bytes are
 // not valid UTF-8 but read as the same text.
 bool folderHoldsATwin(const QString& folder, const QString& name) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()), closedir);
-    if (!dir) return false;
     const QByteArray own = QFile::encodeName(name);
-    while (const dirent* entry = readdir(dir.get())) {
-        const QByteArray bytes(entry->d_name);
-        if (bytes != own && QFile::decodeName(bytes) == name) return true;
-    }
-    return false;
+    return folderHoldsName(QFile::encodeName(folder).toStdString(), [&own, &name](std::string_view entry) {
+        const QByteArray bytes(entry.data(), qsizetype(entry.size()));
+        return bytes != own && QFile::decodeName(bytes) == name;
+    });
 }
 
 // Qt reads every file name as UTF-8, whatever the locale, with U+FFFD for
