@@ -51,7 +51,9 @@ void Editor::Slot1_Click(int Index) {
     row.countEnabled = field.enabled;
 }
 
-void Editor::ValueCheck(int Active) { checkCount(form_.rows[Active].countText, rowCaption(Active + 1), result_); }
+void Editor::ValueCheck(int Active) {
+    checkCount(form_.rows[Active].countText, rowCaption(Active + 1), result_);
+}
 
 void Editor::setCountText(int Index, std::string text) { form_.rows[Index].countText = std::move(text); }
 
