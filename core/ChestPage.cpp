@@ -1,5 +1,6 @@
 #include "ChestPage.h"
 
+#include "CountField.h"
 #include "CountText.h"
 #include "Messages.h"
 
@@ -34,19 +35,15 @@ void ChestPage::ShowItems() {
 // for an item that takes one and for an unknown code.
 void ChestPage::showCount(int k, int code) {
     auto& row = rows_[k];
-    if (code == kEmptyItem) {
-        row.countText = "0";
+    std::string stored = renderCount(module_.ChestValue[slotOf(k)]);
+    if (!isCatalogueItem(code)) {
+        row.countText = std::move(stored);
         row.countEnabled = false;
-    } else if (TakesCount(code)) {
-        row.countText = renderCount(module_.ChestValue[slotOf(k)]);
-        row.countEnabled = true;
-    } else if (!isCatalogueItem(code)) {
-        row.countText = renderCount(module_.ChestValue[slotOf(k)]);
-        row.countEnabled = false;
-    } else {
-        row.countText = "1";
-        row.countEnabled = false;
+        return;
     }
+    CountField field = countFieldFor(code, std::move(stored));
+    row.countText = std::move(field.text);
+    row.countEnabled = field.enabled;
 }
 
 void ChestPage::setRowItem(int k, int code) {
@@ -63,8 +60,7 @@ void ChestPage::CheckIfValue(int Active) {
     // A code beyond the catalogue came from the file: the slot keeps its
     // stored code and count.
     if (!isCatalogueItem(code)) return;
-    if (TakesCount(code) && parseCount(row.countText) < kLowestCount)
-        row.countText = renderCount(kLowestCount);
+    if (TakesCount(code)) row.countText = atLeastLowest(std::move(row.countText));
     module_.ChestItem[slot] = static_cast<std::uint8_t>(code);
     module_.ChestValue[slot] = storeCount(parseCount(row.countText));
 }
@@ -72,11 +68,7 @@ void ChestPage::CheckIfValue(int Active) {
 void ChestPage::ValueCheck(int Active) {
     auto& row = rows_[Active];
     if (!isCatalogueItem(row.item)) return;
-    const double v = parseCount(row.countText);
-    if (v < kLowestCount) row.countText = renderCount(kLowestCount);
-    if (v > kTopCount) row.countText = renderCount(kTopCount);
-    if (v < kLowestCount || v > kTopCount)
-        result_ = Messages::countHeld(row.caption, v < kLowestCount ? kLowestCount : kTopCount);
+    checkCount(row.countText, row.caption, result_);
     module_.ChestValue[slotOf(Active)] = storeCount(parseCount(row.countText));
 }
 

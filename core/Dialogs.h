@@ -36,7 +36,9 @@ public:
     virtual int ShowMessage(const std::string& text, MessageButtons buttons,
                             const std::optional<std::string>& title) = 0;
     // The filter is "display text|pattern" pairs joined by "|". Returns the
-    // full path of the chosen file as UTF-8, or nothing when cancelled.
+    // full path of the chosen file as UTF-8, or nothing when cancelled. The
+    // editor always gives an empty initial name, and the dialogs open with
+    // an empty name field.
     virtual std::optional<std::string> ChooseFile(const std::string& title, const std::string& filter,
                                                   const std::string& initialName) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CountField.h"
 #include "CountText.h"
 #include "Messages.h"
 #include "SaveFileIo.h"
@@ -45,25 +46,13 @@ void Editor::setSlotItem(int Index, int code) {
 
 void Editor::Slot1_Click(int Index) {
     auto& row = form_.rows[Index];
-    if (row.item == kEmptyItem) {
-        row.countText = "0";
-        row.countEnabled = false;
-    } else if (TakesCount(row.item)) {
-        if (parseCount(row.countText) < 1) row.countText = "1";
-        row.countEnabled = true;
-    } else {
-        row.countText = "1";
-        row.countEnabled = false;
-    }
+    CountField field = countFieldFor(row.item, atLeastLowest(row.countText));
+    row.countText = std::move(field.text);
+    row.countEnabled = field.enabled;
 }
 
 void Editor::ValueCheck(int Active) {
-    auto& text = form_.rows[Active].countText;
-    const double t = parseCount(text);
-    if (t < kLowestCount) text = renderCount(kLowestCount);
-    if (t > kTopCount) text = renderCount(kTopCount);
-    if (t < kLowestCount || t > kTopCount)
-        result_ = Messages::countHeld(rowCaption(Active + 1), t < kLowestCount ? kLowestCount : kTopCount);
+    checkCount(form_.rows[Active].countText, rowCaption(Active + 1), result_);
 }
 
 void Editor::setCountText(int Index, std::string text) { form_.rows[Index].countText = std::move(text); }
@@ -79,24 +68,41 @@ void Editor::LoadBut_Click() {
     if (!chosen) return;
     const std::string& path = *chosen;
 
-    auto read = readSaveFile(files_, path);
+    const SaveFileRead read = readSaveFile(files_, path);
+    if (!accepted(path, read)) return;
+
+    // Every read has succeeded; only now does the state change, in the
+    // order in which the fields lie in the file.
+    takeLoadedFile(path, read.file);
+    showLoadedInventory(read.file.fields);
+    showCharacter();
+
+    Loaded();
+    result_ = Messages::loadedGame(isChris(form_.Character), form_.SaveNumber);
+}
+
+// Keeps the signature and tells why a file is not loaded; true when it is.
+bool Editor::accepted(const std::string& path, const SaveFileRead& read) {
     // The first four bytes are kept once read, also when they are no
     // signature; a failed read leaves them as they were.
     if (read.outcome != ReadOutcome::Failed && read.signature) form_.FileMagic = *read.signature;
     if (read.outcome == ReadOutcome::NotASaveGame) {
         dialogs_.ShowMessage(Messages::kNotASaveGame, MessageButtons::Ok, std::nullopt);
-        return;
+        return false;
     }
     if (read.outcome == ReadOutcome::Failed) {
         showError(Messages::couldNotRead(path, read.reason));
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Every read has succeeded; only now does the state change, in the
-    // order in which the fields lie in the file.
-    const SaveFields& fields = read.file.fields;
+// The path, the health, saving number and character, and the whole chest,
+// working and as loaded.
+void Editor::takeLoadedFile(const std::string& path, const KnownFile& file) {
+    const SaveFields& fields = file.fields;
     module_.GameFile = path;
-    gameFileKnown_ = read.file;
+    gameFileKnown_ = file;
     form_.LoadedHealth = fields.health;
     form_.SaveNumber = fields.saveNumber;
     form_.Character = fields.character;
@@ -105,7 +111,11 @@ void Editor::LoadBut_Click() {
         module_.LoadedChestItem[slot] = module_.ChestItem[slot] = fields.chestItem(slot);
         module_.LoadedChestValue[slot] = module_.ChestValue[slot] = fields.chestValue(slot);
     }
+}
 
+// Each row in use shows its slot's item and then the stored count, whatever
+// text the row rule gave it.
+void Editor::showLoadedInventory(const SaveFields& fields) {
     for (int row = 0; row < kInventorySlots; ++row) {
         if (!isSlotInUse(form_.Character, row)) continue;
         form_.LoadedSlotItem[row] = fields.inventoryItem(row);
@@ -113,25 +123,22 @@ void Editor::LoadBut_Click() {
         form_.LoadedSlotValue[row] = fields.inventoryValue(row);
         form_.rows[row].countText = renderCount(form_.LoadedSlotValue[row]);
     }
+}
 
-    if (!isChris(form_.Character)) {
-        for (int row = kChrisInventorySlots; row < kInventorySlots; ++row) {
-            form_.rows[row].enabled = true;
-            setSlotItem(row, form_.LoadedSlotItem[row]);
-        }
-    } else {
+// A Chris save leaves rows 6 and 7 empty and disabled. A Jill save has
+// shown its items there already, and setting a row to the code it holds is
+// no change; Loaded enables those rows.
+void Editor::showCharacter() {
+    if (isChris(form_.Character)) {
         for (int row = kChrisInventorySlots; row < kInventorySlots; ++row) {
             setSlotItem(row, kEmptyItem);
-            form_.rows[row].countText = "0";
+            form_.rows[row].countText = renderCount(0);
             form_.rows[row].enabled = false;
         }
     }
     form_.HealthMax = healthMax(form_.Character);
     form_.Health.maximum = form_.HealthMax;
     form_.Health.value = form_.LoadedHealth;
-
-    Loaded();
-    result_ = Messages::loadedGame(isChris(form_.Character), form_.SaveNumber);
 }
 
 void Editor::SaveBut_Click() {

@@ -54,6 +54,10 @@ public:
 
 private:
     void showError(const std::string& text);
+    bool accepted(const std::string& path, const SaveFileRead& read);
+    void takeLoadedFile(const std::string& path, const KnownFile& file);
+    void showLoadedInventory(const SaveFields& fields);
+    void showCharacter();
 
     Dialogs& dialogs_;
     FileAccess& files_;

@@ -16,10 +16,10 @@ namespace {
 constexpr std::size_t kFieldsLength = kPairsOffset + pairsLength(1);
 using FieldBytes = std::array<std::uint8_t, kFieldsLength>;
 
-std::uint32_t signatureIn(const FieldBytes& bytes) {
+std::array<std::uint8_t, 4> signatureIn(const FieldBytes& bytes) {
     std::array<std::uint8_t, 4> signature{};
     std::ranges::copy(std::span(bytes).subspan(kSignatureOffset, signature.size()), signature.begin());
-    return decodeSignature(signature);
+    return signature;
 }
 
 // Takes the health, saving number, character and the pairs in use; the
@@ -54,9 +54,10 @@ SaveFileRead readSaveFile(FileAccess& files, const std::string& path) {
 
     FieldBytes bytes{};
     if (auto status = file.readAt(0, bytes); !status.ok()) return failed(status.reason());
-    read.signature = signatureIn(bytes);
+    const auto signature = signatureIn(bytes);
+    read.signature = decodeSignature(signature);
     read.file.identity = file.identity();
-    if (*read.signature != kSignature) {
+    if (!hasSignature(signature)) {
         file.close();
         read.outcome = ReadOutcome::NotASaveGame;
         return read;
@@ -110,7 +111,7 @@ Status readBeforeWriting(OpenFile& file, const KnownFile& known, SaveFields& bef
 
     FieldBytes bytes{};
     if (auto status = file.readAt(0, bytes); !status.ok()) return status;
-    if (signatureIn(bytes) != kSignature) return Failure{Messages::kNoLongerASave};
+    if (!hasSignature(signatureIn(bytes))) return Failure{Messages::kNoLongerASave};
 
     takeFields(bytes, before);
     // Another character's save has other pairs in use; the game counts its

@@ -80,18 +80,9 @@ void releaseHeldMessages(QtMessageHandler handler) {
     heldMessages.clear();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    if (!hasGraphicalSession()) {
-        std::fputs(kNoDisplay, stderr);
-        return EXIT_FAILURE;
-    }
-
-    const QtMessageHandler qtHandler = qInstallMessageHandler(holdWhileStarting);
-    QApplication application(argc, argv);
-    releaseHeldMessages(qtHandler);
-
+// Names the desktop entry, sets the font and shows the main window, made
+// active, until it closes.
+int runEditor(QApplication& application) {
     nameDesktopEntry();
     useEditorFont();
 
@@ -104,4 +95,18 @@ int main(int argc, char* argv[]) {
     // Asked for here, the window is made active also then.
     window.activateWindow();
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!hasGraphicalSession()) {
+        std::fputs(kNoDisplay, stderr);
+        return EXIT_FAILURE;
+    }
+
+    const QtMessageHandler qtHandler = qInstallMessageHandler(holdWhileStarting);
+    QApplication application(argc, argv);
+    releaseHeldMessages(qtHandler);
+    return runEditor(application);
 }

@@ -165,12 +165,15 @@ std::vector<const ControlDescription*> Description::tabOrder() const {
     return order;
 }
 
-TwipsRect Description::placeInWindow(const ControlDescription& control) const {
-    TwipsRect place = control.place;
+TwipsRect Description::placeInWindow(const ControlDescription& control,
+                                     const std::function<int(int)>& scale) const {
+    const auto scaled = [&scale](int twips) { return scale ? scale(twips) : twips; };
+    TwipsRect place{scaled(control.place.left), scaled(control.place.top), scaled(control.place.width),
+                    scaled(control.place.height)};
     for (const ControlDescription* holder = find(control.container); holder;
          holder = find(holder->container)) {
-        place.left += holder->place.left;
-        place.top += holder->place.top;
+        place.left += scaled(holder->place.left);
+        place.top += scaled(holder->place.top);
     }
     return place;
 }

@@ -5,6 +5,7 @@
 // none of these values themselves.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,9 +84,13 @@ struct Description {
     const ControlDescription* find(std::string_view objectName) const;
     // The controls that take the focus, in Tab order.
     std::vector<const ControlDescription*> tabOrder() const;
-    // A control's place in the window's client area, in twips: its own place
-    // moved by those of the frames that hold it.
-    TwipsRect placeInWindow(const ControlDescription& control) const;
+    // A control's place in the window's client area: its own place moved by
+    // those of the frames that hold it. Given scale, each place is scaled
+    // before they are added, so that a control keeps its offset from its
+    // frame however the frame's place rounds; without it, in twips. (A
+    // scaled place is in the units scale gives.)
+    TwipsRect placeInWindow(const ControlDescription& control,
+                            const std::function<int(int)>& scale = {}) const;
 };
 
 // The main window and the chest window.

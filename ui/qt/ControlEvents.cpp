@@ -1,7 +1,6 @@
 #include "ControlEvents.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QWidget>
 
 bool losesInputFocus(const QObject& control, const QEvent& event) {
@@ -11,10 +10,4 @@ bool losesInputFocus(const QObject& control, const QEvent& event) {
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-int keyAsciiOf(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape) return kEscapeKeyAscii;
-    const QString text = event.text();
-    return text.size() == 1 ? text.front().unicode() : 0;
 }

@@ -1,9 +1,8 @@
-// How the windows read the control events they forward: a focus loss, and a
-// key press as the character code of the key.
+// How the windows read the control events they forward: a focus loss; and
+// the character code of Escape.
 #pragma once
 
 class QEvent;
-class QKeyEvent;
 class QObject;
 
 inline constexpr int kEscapeKeyAscii = 27;
@@ -14,7 +13,3 @@ inline constexpr int kEscapeKeyAscii = 27;
 // is focus taken from a control as the program disables it: the user did
 // not leave it, and what it shows now is the program's, not the user's.
 bool losesInputFocus(const QObject& control, const QEvent& event);
-
-// The character code of a key press: 27 for Escape, else the code of the
-// character typed, or 0 for a key that types none.
-int keyAsciiOf(const QKeyEvent& event);

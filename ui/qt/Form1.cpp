@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -44,14 +43,10 @@ Form1::~Form1() = default;
 void Form1::findControls() {
     Frame1 = describedControl<QGroupBox>(*this, "Frame1");
     Health = describedControl<QSlider>(*this, "Health");
-    Label1 = describedControl<QLabel>(*this, "Label1");
-    Label4 = describedControl<QLabel>(*this, "Label4");
-    Label2 = describedControl<QLabel>(*this, "Label2");
     Frame2 = describedControl<QGroupBox>(*this, "Frame2");
     for (int i = 0; i < kInventorySlots; ++i) {
         Slot1[i] = describedControl<QComboBox>(*this, "Slot1", i);
         Value1[i] = describedControl<QLineEdit>(*this, "Value1", i);
-        rowLabels[i] = labelOf(*Slot1[i]);
     }
     Frame3 = describedControl<QGroupBox>(*this, "Frame3");
     LoadBut = describedControl<QPushButton>(*this, "LoadBut");

@@ -11,7 +11,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -59,12 +58,8 @@ private:
 
     QGroupBox* Frame1 = nullptr;
     QSlider* Health = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label2 = nullptr;
 
     QGroupBox* Frame2 = nullptr;
-    std::array<QLabel*, SaveFileLayout::kInventorySlots> rowLabels{};
     std::array<QComboBox*, SaveFileLayout::kInventorySlots> Slot1{};
     std::array<QLineEdit*, SaveFileLayout::kInventorySlots> Value1{};
 

@@ -1,7 +1,6 @@
 #include "Form2.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,9 +26,6 @@ Form2::Form2(Editor& editor, QWidget* owner)
 }
 
 void Form2::findControls() {
-    Frame1 = describedControl<QGroupBox>(*this, "Frame1");
-    Frame2 = describedControl<QGroupBox>(*this, "Frame2");
-    Frame3 = describedControl<QGroupBox>(*this, "Frame3");
     for (int k = 0; k < kChestRows; ++k) {
         ItemL[k] = describedControl<QLabel>(*this, "ItemL", k);
         ChestItemL[k] = describedControl<QComboBox>(*this, "ChestItemL", k);
@@ -65,17 +61,14 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     // the focus as the window hides.
     if (unloaded_) return QDialog::eventFilter(watched, event);
 
-    if (event->type() == QEvent::KeyPress) {
-        const int keyAscii = keyAsciiOf(static_cast<const QKeyEvent&>(*event));
-        for (int k = 0; k < kChestRows; ++k) {
-            if (watched == ChestItemL[k]) ChestItemL_KeyPress(k, keyAscii);
-            if (watched == ChestValueL[k]) ChestValueL_KeyPress(k, keyAscii);
-        }
-        if (watched == NextBut) NextBut_KeyPress(keyAscii);
-        if (watched == PrevBut) PrevBut_KeyPress(keyAscii);
-        // Escape has closed the window; the control needs it no more.
-        if (unloaded_) return true;
-    } else if (losesInputFocus(*watched, *event)) {
+    // Escape closes the window from any of its controls, also with a
+    // modifier held, which the dialog's own Escape passes over; the control
+    // needs it no more.
+    if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(*event).key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (losesInputFocus(*watched, *event)) {
         for (int k = 0; k < kChestRows; ++k)
             if (watched == ChestValueL[k]) ChestValueL_LostFocus(k);
     }

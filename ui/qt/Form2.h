@@ -10,7 +10,6 @@
 #include "ChestPage.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,9 +51,6 @@ private:
     ChestPage page_;
     bool unloaded_ = false;
 
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
     std::array<QLabel*, kChestRows> ItemL{};
     std::array<QComboBox*, kChestRows> ChestItemL{};
     std::array<QLineEdit*, kChestRows> ChestValueL{};

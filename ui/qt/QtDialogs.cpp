@@ -293,7 +293,7 @@ int QtDialogs::ShowMessage(const std::string& text, MessageButtons buttons,
 }
 
 std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const std::string& filter,
-                                                 const std::string& initialName) {
+                                                 const std::string&) {
     // Declared first, so that it outlives the dialog's file system model.
     FileNameIconProvider iconProvider;
     QFileDialog dialog(owner_, QString::fromStdString(title));
@@ -309,7 +309,6 @@ std::optional<std::string> QtDialogs::ChooseFile(const std::string& title, const
     // working folder, or in the folder it was last left in. Qt passes over a
     // folder that is gone (a stick taken out) and stays where it would be.
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
-    if (!initialName.empty()) dialog.selectFile(QString::fromStdString(initialName));
     new SidePanelWidener(dialog);
     focusNameAfterPanelClick(dialog);
     WineDriveLookup wineDrives(dialog);

@@ -53,14 +53,8 @@ const ControlDescription* DescribedWindow::describe(HWND control) const {
 }
 
 RECT DescribedWindow::placeOf(const ControlDescription& control) const {
-    int left = pixels(control.place.left);
-    int top = pixels(control.place.top);
-    for (const ControlDescription* frame = description_.find(control.container); frame;
-         frame = description_.find(frame->container)) {
-        left += pixels(frame->place.left);
-        top += pixels(frame->place.top);
-    }
-    return {left, top, left + pixels(control.place.width), top + pixels(control.place.height)};
+    const TwipsRect place = description_.placeInWindow(control, [this](int twips) { return pixels(twips); });
+    return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
 DWORD DescribedWindow::windowStyle() const {

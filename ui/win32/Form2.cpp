@@ -92,24 +92,6 @@ void Form2::closeOnEscape(int KeyAscii) {
     if (KeyAscii == kEscapeKeyAscii) close();
 }
 
-// Escape reaches the window as IDCANCEL from the dialog keyboard; it is the
-// key press of the control that has the focus. An open item list keeps
-// Escape for itself and only closes.
-void Form2::pressEscape() {
-    const HWND focus = GetFocus();
-    if (const int row = rowOf(ChestItemL, focus); row >= 0) {
-        ChestItemL_KeyPress(row, kEscapeKeyAscii);
-    } else if (const int field = rowOf(ChestValueL, focus); field >= 0) {
-        ChestValueL_KeyPress(field, kEscapeKeyAscii);
-    } else if (focus == NextBut) {
-        NextBut_KeyPress(kEscapeKeyAscii);
-    } else if (focus == PrevBut) {
-        PrevBut_KeyPress(kEscapeKeyAscii);
-    } else {
-        closeOnEscape(kEscapeKeyAscii);
-    }
-}
-
 void Form2::ChestItemL_Click(int Index) {
     const int chosen = static_cast<int>(SendMessageW(ChestItemL[Index], CB_GETCURSEL, 0, 0));
     if (chosen >= 0) page_.setRowItem(Index, chosen);
@@ -197,8 +179,11 @@ void Form2::checkCountBeforeAction() {
 
 void Form2::onCommand(int id, int code, HWND control) {
     if (drawing() || unloaded_) return;
+    // Escape reaches the window as IDCANCEL from the dialog keyboard, from
+    // whichever control has the focus; an open item list keeps Escape for
+    // itself and only closes.
     if (id == IDCANCEL && !control) {
-        pressEscape();
+        close();
     } else if (code == BN_CLICKED && (control == NextBut || control == PrevBut)) {
         checkCountBeforeAction();
         if (control == NextBut) NextBut_Click();

@@ -45,7 +45,6 @@ public:
 private:
     void findControls();
     void closeOnEscape(int KeyAscii);
-    void pressEscape();
     void checkCountBeforeAction();
     void moveFocusAsAsked();
     void showState();

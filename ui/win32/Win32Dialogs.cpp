@@ -311,7 +311,7 @@ int Win32Dialogs::ShowMessage(const std::string& text, MessageButtons buttons,
 // where the user last chose a file. A dialog that cannot be made or shown
 // chooses nothing.
 std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, const std::string& filter,
-                                                    const std::string& initialName) {
+                                                    const std::string&) {
     ComObject<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_PPV_ARGS(dialog.put()))))
@@ -329,7 +329,6 @@ std::optional<std::string> Win32Dialogs::ChooseFile(const std::string& title, co
     if (!entries.empty()) dialog->SetFileTypes(static_cast<UINT>(entries.size()), entries.data());
     const std::wstring wideTitle = toWide(title);
     dialog->SetTitle(wideTitle.c_str());
-    if (!initialName.empty()) dialog->SetFileName(toWide(initialName).c_str());
     if (const ComObject<IShellItem> folder = shellItem(currentFolder()))
         dialog->SetDefaultFolder(folder.get());
 

@@ -188,13 +188,15 @@ void Form2Test::paging() {
 
 void Form2Test::closing_data() {
     QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("shifted");
     for (const WindowCases::ChestClosingCase& c : WindowCases::kChestClosings)
-        QTest::newRow(c.name) << QString::fromLatin1(c.escapeIn ? c.escapeIn : "close");
-    QTest::newRow("a rejection from code") << "reject";
+        QTest::newRow(c.name) << QString::fromLatin1(c.escapeIn ? c.escapeIn : "close") << c.shifted;
+    QTest::newRow("a rejection from code") << "reject" << false;
 }
 
 void Form2Test::closing() {
     QFETCH(QString, route);
+    QFETCH(bool, shifted);
 
     ChestWindow window(chestSave());
     QVERIFY(window.open());
@@ -210,7 +212,7 @@ void Form2Test::closing() {
     } else {
         QWidget* target = window.get(route);
         target->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(target, Qt::Key_Escape);
+        QTest::keyClick(target, Qt::Key_Escape, shifted ? Qt::ShiftModifier : Qt::NoModifier);
     }
 
     QVERIFY(!chest.isVisible());

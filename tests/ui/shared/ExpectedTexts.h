@@ -23,7 +23,11 @@ inline constexpr const char* kAboutCredit =
 // The About text as the program passes it on: a line break, the credit line,
 // a line break and two more before the last line.
 inline std::string aboutText(const std::string& lastLine) {
-    return "\r" + std::string(kAboutCredit) + "\r\r\r" + lastLine;
+    std::string text = "\r";
+    text += kAboutCredit;
+    text += "\r\r\r";
+    text += lastLine;
+    return text;
 }
 
 }  // namespace ExpectedTexts

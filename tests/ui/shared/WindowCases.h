@@ -173,6 +173,8 @@ struct ChestClosingCase {
     // The control that has the focus when Escape is pressed; none for the
     // title bar's close.
     const char* escapeIn;
+    // Escape is pressed with Shift held: it is the Escape key all the same.
+    bool shifted = false;
 };
 
 inline constexpr ChestClosingCase kChestClosings[] = {
@@ -180,6 +182,8 @@ inline constexpr ChestClosingCase kChestClosings[] = {
     {"Escape in a list", "ChestItemL_0"},
     {"Escape on Previous", "PrevBut"},
     {"Escape on Next", "NextBut"},
+    {"Shift+Escape in a list", "ChestItemL_0", true},
+    {"Shift+Escape in the count field being typed in", "ChestValueL_3", true},
     {"the title bar's close", nullptr},
 };
 

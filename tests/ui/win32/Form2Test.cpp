@@ -214,7 +214,11 @@ struct CloseCase {
 void closeTheSharedWay(const WindowCases::ChestClosingCase& way, ChestWindow& window) {
     if (way.escapeIn) {
         SetFocus(window.get(way.escapeIn));
-        pressKey(VK_ESCAPE);
+        if (way.shifted) {
+            pressKey(VK_ESCAPE, {VK_SHIFT});
+        } else {
+            pressKey(VK_ESCAPE);
+        }
     } else {
         SendMessageW(window.chest->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
