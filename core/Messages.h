@@ -32,6 +32,12 @@ inline std::string chestPageName(int firstSlot, int lastSlot) {
     return "Items " + std::to_string(firstSlot) + " to " + std::to_string(lastSlot);
 }
 
+// Why the file layer refused or stopped, in the same words on every system.
+inline constexpr const char* kNotRegularFile = "it is not a regular file";
+inline constexpr const char* kEndedEarly = "the file ended before the data the editor needs";
+inline constexpr const char* kWroteNothing = "the system wrote nothing";
+inline constexpr const char* kAlreadyClosed = "the file is already closed";
+
 inline std::string couldNotRead(const std::string& path, const std::string& reason) {
     return "Could not read " + path + ": " + reason;
 }
