@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "Version.h"
+
 namespace Messages {
 
+// The title and the windows' captions are fixed texts that stay the same
+// from one version to the next; the About text's credit line names the
+// version built.
 inline constexpr const char* kApplicationTitle = "Quorvane 2.0";
 inline constexpr const char* kNotASaveGame = "That not seemed like a Resident Evil Savegame !";
 inline constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
@@ -13,7 +18,7 @@ inline constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
 inline constexpr const char* kSaveTitle = "Save...";
 inline constexpr const char* kAboutTitle = "About";
 inline constexpr const char* kAboutCredit =
-    "Quorvane 2.0 - item, health and chest editor for Resident Evil saves";
+    "Quorvane " QUORVANE_SHORT_VERSION " - item, health and chest editor for Resident Evil saves";
 inline constexpr const char* kChrisLoaded = "Loaded Game of : Chris - Saving No.";
 inline constexpr const char* kJillLoaded = "Loaded Game of : Jill - Saving No.";
 inline constexpr const char* kNobodyLoaded = "Loaded Game of : Nobody";
