@@ -234,6 +234,23 @@ TEST_F(WindowsFiles, WhatIsNotARegularFileIsTurnedAway) {
     EXPECT_EQ(messages(), Texts{"That not seemed like a Resident Evil Savegame !"});
 }
 
+// The words are those of the POSIX file layer, which the robustness tests
+// check on Linux.
+TEST_F(WindowsFiles, AShortReadAndACallAfterCloseFailWithTheSameWordsAsOnLinux) {
+    const std::string path = place(Bytes(10, 1));
+    auto opened = systemFileAccess().openForWriting(path);
+    ASSERT_TRUE(opened.ok()) << opened.reason();
+    OpenFile& file = *opened.value();
+    std::uint8_t buffer[4];
+    EXPECT_EQ(file.readAt(8, buffer).reason(), "the file ended before the data the editor needs");
+    ASSERT_TRUE(file.close().ok());
+    const std::uint8_t bytes[] = {2};
+    for (const Status& late : {file.readAt(0, buffer), file.writeAt(0, bytes), file.flush(), file.close()})
+        EXPECT_EQ(late.reason(), "the file is already closed");
+    EXPECT_EQ(file.length().reason(), "the file is already closed");
+    EXPECT_EQ(readFile(fs::path(toWide(path))), Bytes(10, 1)) << "a call after close reached the file";
+}
+
 TEST_F(WindowsFiles, AFileHeldOpenByAnotherProgram) {
     const struct Case {
         const char* name;
