@@ -14,6 +14,9 @@
 inline constexpr int kChestRows = 8;
 inline constexpr int kFirstPageBase = 1;
 inline constexpr int kLastPageBase = SaveFileLayout::kChestSlots - kChestRows + 1;
+// The character code of the Escape key, whose press in any of the window's
+// controls closes it.
+inline constexpr int kEscapeKeyAscii = 27;
 
 struct ChestRow {
     std::vector<std::string> entries;  // position = item code

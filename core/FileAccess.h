@@ -22,9 +22,9 @@
 // a deleted file's number goes to the next file made. Two handles with the
 // same numbers reach the same file, whatever names led to it; a link, a
 // rename over the name or a twin in another letter case gives other numbers.
-// Some file systems make the numbers up afresh whenever the system has
-// forgotten the file (FUSE, FAT, network shares): there the same file can
-// come back under new numbers, and the numbers are not to be trusted.
+// On some file systems the same file can come back under new numbers; which
+// ones, each file layer tells for its system, and marks an identity there as
+// not trusted.
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;

@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "Version.h"
+
 namespace Messages {
 
+// The title and the windows' captions are fixed texts that stay the same
+// from one version to the next; the About text's credit line names the
+// version built.
 inline constexpr const char* kApplicationTitle = "Quorvane 2.0";
 inline constexpr const char* kNotASaveGame = "That not seemed like a Resident Evil Savegame !";
 inline constexpr const char* kOpenTitle = "Open Resident Evil Savegame";
@@ -13,7 +18,7 @@ inline constexpr const char* kOpenFilter = "Savedat?.dat|Savedat?.dat";
 inline constexpr const char* kSaveTitle = "Save...";
 inline constexpr const char* kAboutTitle = "About";
 inline constexpr const char* kAboutCredit =
-    "Quorvane 2.0 - item, health and chest editor for Resident Evil saves";
+    "Quorvane " QUORVANE_SHORT_VERSION " - item, health and chest editor for Resident Evil saves";
 inline constexpr const char* kChrisLoaded = "Loaded Game of : Chris - Saving No.";
 inline constexpr const char* kJillLoaded = "Loaded Game of : Jill - Saving No.";
 inline constexpr const char* kNobodyLoaded = "Loaded Game of : Nobody";
@@ -31,6 +36,12 @@ inline constexpr const char* unavailableRowControl = "Unavailable";
 inline std::string chestPageName(int firstSlot, int lastSlot) {
     return "Items " + std::to_string(firstSlot) + " to " + std::to_string(lastSlot);
 }
+
+// Why the file layer refused or stopped, in the same words on every system.
+inline constexpr const char* kNotRegularFile = "it is not a regular file";
+inline constexpr const char* kEndedEarly = "the file ended before the data the editor needs";
+inline constexpr const char* kWroteNothing = "the system wrote nothing";
+inline constexpr const char* kAlreadyClosed = "the file is already closed";
 
 inline std::string couldNotRead(const std::string& path, const std::string& reason) {
     return "Could not read " + path + ": " + reason;

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <system_error>
 
+#include "Messages.h"
+
 namespace {
 
 Failure systemFailure(int error) { return Failure{std::generic_category().message(error)}; }
 
-Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
+Failure notRegularFailure() { return Failure{Messages::kNotRegularFile}; }
 
 // File systems whose numbers for a file last only while the system holds the
 // file in its memory: FUSE hands out node numbers of its own (fusefat gave a
@@ -64,7 +66,7 @@ public:
                                            static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return systemFailure(errno);
-            if (n == 0) return Failure{"the file ended before the data the editor needs"};
+            if (n == 0) return Failure{Messages::kEndedEarly};
             done += static_cast<std::size_t>(n);
         }
         return {};
@@ -78,7 +80,7 @@ public:
                                             static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return systemFailure(errno);
-            if (n == 0) return Failure{"the system wrote nothing"};
+            if (n == 0) return Failure{Messages::kWroteNothing};
             done += static_cast<std::size_t>(n);
         }
         return {};
@@ -103,7 +105,7 @@ public:
     }
 
 private:
-    static Failure closedFailure() { return Failure{"the file is already closed"}; }
+    static Failure closedFailure() { return Failure{Messages::kAlreadyClosed}; }
 
     const SystemCalls& calls_;
     int fd_;

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <string_view>
+
+#include "WideText.h"
 
 std::string systemReason(unsigned long error) {
     wchar_t* text = nullptr;
@@ -11,13 +13,7 @@ std::string systemReason(unsigned long error) {
                                             FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
                                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string reason;
-    if (length > 0) {
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        reason.resize(static_cast<std::size_t>(std::max(size, 0)));
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size, nullptr,
-                            nullptr);
-    }
+    if (length > 0) reason = toUtf8(std::wstring_view(text, length));
     if (text) LocalFree(text);
     while (!reason.empty() &&
            (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n'))

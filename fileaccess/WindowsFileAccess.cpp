@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Messages.h"
 #include "SystemFileAccess.h"
+#include "WideText.h"
 #include "WindowsErrors.h"
 #include "WindowsPaths.h"
 #include "WindowsVolumes.h"
@@ -26,18 +29,14 @@ Failure systemFailure(DWORD error) { return Failure{systemReason(error)}; }
 
 Failure lastFailure() { return systemFailure(GetLastError()); }
 
-Failure notRegularFailure() { return Failure{"it is not a regular file"}; }
+Failure notRegularFailure() { return Failure{Messages::kNotRegularFile}; }
 
 // A path that is not valid UTF-8 is refused, never changed into another one.
 Result<std::wstring> widen(const std::string& utf8) {
     if (utf8.empty()) return systemFailure(ERROR_FILE_NOT_FOUND);
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0) return lastFailure();
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), size);
-    return wide;
+    std::optional<std::wstring> wide = toWideExactly(utf8);
+    if (!wide) return lastFailure();
+    return std::move(*wide);
 }
 
 Result<std::wstring> pathForSystem(const std::string& utf8) {
@@ -124,7 +123,7 @@ public:
                 if (GetLastError() != ERROR_HANDLE_EOF) return lastFailure();
                 n = 0;
             }
-            if (n == 0) return Failure{"the file ended before the data the editor needs"};
+            if (n == 0) return Failure{Messages::kEndedEarly};
             done += n;
         }
         return {};
@@ -138,7 +137,7 @@ public:
             DWORD n = 0;
             if (!WriteFile(handle_, bytes.data() + done, transferSize(bytes.size() - done), &n, &position))
                 return lastFailure();
-            if (n == 0) return Failure{"the system wrote nothing"};
+            if (n == 0) return Failure{Messages::kWroteNothing};
             done += n;
         }
         return {};
@@ -159,7 +158,7 @@ public:
     }
 
 private:
-    static Failure closedFailure() { return Failure{"the file is already closed"}; }
+    static Failure closedFailure() { return Failure{Messages::kAlreadyClosed}; }
 
     HANDLE handle_;
     std::uint64_t length_;  // as the open found it

@@ -26,7 +26,20 @@ std::wstring systemPath(const std::wstring& path) {
     const std::wstring full = fullPath(path);
     // A relative path can be short and its full form not: the length that
     // counts is the full one's.
-    if (full.size() < MAX_PATH || hasSystemForm(full)) return path;
+    if (!beyondShortForm(full) || hasSystemForm(full)) return path;
     if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+bool beyondShortForm(const std::wstring& path) { return path.size() >= MAX_PATH; }
+
+bool isAbsolute(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+           path.starts_with(L"\\\\");
+}
+
+std::wstring currentFolder() {
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return folder;
 }

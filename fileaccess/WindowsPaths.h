@@ -1,4 +1,5 @@
-// The form in which the Windows file calls take a path, whatever its length.
+// The form in which the Windows file calls take a path, whatever its length,
+// and the rules about paths that the file dialog shares with them.
 #pragma once
 
 #include <string>
@@ -15,3 +16,14 @@ std::wstring fullPath(const std::wstring& path);
 // full form (above) given "\\?\", or "\\?\UNC\" in place of the "\\" of a
 // path on a server.
 std::wstring systemPath(const std::wstring& path);
+
+// Whether a path is too long for the system's short form: MAX_PATH (260)
+// characters or more, with no room for the closing null.
+bool beyondShortForm(const std::wstring& path);
+
+// Whether a path names its drive and its root ("C:\", "C:/") or a server
+// or a system form ("\\"), rather than lying in the current folder.
+bool isAbsolute(const std::wstring& path);
+
+// The process's current folder, whatever its length.
+std::wstring currentFolder();

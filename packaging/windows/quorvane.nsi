@@ -7,7 +7,7 @@
 ; touches a copy of Quorvane that is running, and the uninstaller removes
 ; the program from the list of installed programs only once every file of
 ; it is gone.
-;   makensis -DVERSION=2.0.0 -DFILES=<folder> -DICON=<quorvane.ico> -DWIZARD=<wizard.bmp>
+;   makensis -DVERSION=<version> -DFILES=<folder> -DICON=<quorvane.ico> -DWIZARD=<wizard.bmp>
 ;            -DOUTFILE=<setup.exe> quorvane.nsi
 ; FILES holds quorvane.exe and LICENSE.txt as they are handed out; ICON is
 ; the program's icon, which the installer and the uninstaller carry too, and

@@ -30,7 +30,9 @@ TEST_F(PosixFileAccessTest, WritesInPlaceWithoutCuttingOrCreating) {
         ASSERT_TRUE(opened.value()->writeAt(10, bytes).ok());
         ASSERT_TRUE(opened.value()->flush().ok());
         ASSERT_TRUE(opened.value()->close().ok());
-        EXPECT_FALSE(opened.value()->close().ok()) << "a closed file stays closed";
+        const Status again = opened.value()->close();
+        EXPECT_FALSE(again.ok()) << "a closed file stays closed";
+        EXPECT_EQ(again.reason(), "the file is already closed");
     }
     Bytes expected(100, 7);
     expected[10] = 1;

@@ -23,19 +23,13 @@
 #include "Messages.h"
 #include "SystemFileAccess.h"
 #include "TestSupport.h"
+#include "WideText.h"
 #include "WindowsVolumes.h"
 
 using namespace SaveFileLayout;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-    std::wstring text(utf8.size(), L'\0');
-    text.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::string utf8(const fs::path& path) {
     const std::u8string text = path.u8string();
@@ -97,8 +91,8 @@ public:
         wchar_t self[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, self, MAX_PATH);
         const fs::path helper = fs::path(self).parent_path() / L"hold_file.exe";
-        std::wstring command = L"\"" + helper.wstring() + L"\" " + wide(access) + L" " + wide(sharing) +
-                               L" \"" + wide(path) + L"\"";
+        std::wstring command = L"\"" + helper.wstring() + L"\" " + toWide(access) + L" " + toWide(sharing) +
+                               L" \"" + toWide(path) + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -147,7 +141,7 @@ protected:
     }
 
     std::string place(const Bytes& save, const std::string& name = "SAVEDAT0.DAT") {
-        const fs::path path = folder / fs::path(wide(name));
+        const fs::path path = folder / fs::path(toWide(name));
         writeFile(path, save);
         return utf8(path);
     }
@@ -189,7 +183,7 @@ TEST_F(WindowsFiles, LoadAndSaveWorkInAFolderWithNonAsciiLetters) {
     editor.MaxBut_Click();
     save();
     EXPECT_EQ(messages(), Texts{path}) << "only the question before saving";
-    EXPECT_TRUE(sameBytes(readFile(fs::path(wide(path))), maximizedChrisSave()));
+    EXPECT_TRUE(sameBytes(readFile(fs::path(toWide(path))), maximizedChrisSave()));
 }
 
 TEST_F(WindowsFiles, LoadAndSaveWorkAtAPathLongerThanMaxPath) {
@@ -209,14 +203,14 @@ TEST_F(WindowsFiles, LoadAndSaveWorkAtAPathLongerThanMaxPath) {
 
 TEST_F(WindowsFiles, AReadOnlyFileLoadsAndSaveSaysWhyItWroteNothing) {
     const std::string path = place(chrisSave());
-    ASSERT_TRUE(SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(toWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
     load(path);
     EXPECT_EQ(messages(), Texts{}) << "a load only reads";
     editor.MaxBut_Click();
     save();
     EXPECT_EQ(messages(), (Texts{path, "Could not save " + path + ": " + systemText(ERROR_ACCESS_DENIED)}));
-    SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_TRUE(sameBytes(readFile(fs::path(wide(path))), chrisSave()));
+    SetFileAttributesW(toWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(sameBytes(readFile(fs::path(toWide(path))), chrisSave()));
 }
 
 TEST_F(WindowsFiles, WhatIsNotARegularFileIsTurnedAway) {
@@ -238,6 +232,23 @@ TEST_F(WindowsFiles, WhatIsNotARegularFileIsTurnedAway) {
 
     load(utf8(folder));
     EXPECT_EQ(messages(), Texts{"That not seemed like a Resident Evil Savegame !"});
+}
+
+// The words are those of the POSIX file layer, which the robustness tests
+// check on Linux.
+TEST_F(WindowsFiles, AShortReadAndACallAfterCloseFailWithTheSameWordsAsOnLinux) {
+    const std::string path = place(Bytes(10, 1));
+    auto opened = systemFileAccess().openForWriting(path);
+    ASSERT_TRUE(opened.ok()) << opened.reason();
+    OpenFile& file = *opened.value();
+    std::uint8_t buffer[4];
+    EXPECT_EQ(file.readAt(8, buffer).reason(), "the file ended before the data the editor needs");
+    ASSERT_TRUE(file.close().ok());
+    const std::uint8_t bytes[] = {2};
+    for (const Status& late : {file.readAt(0, buffer), file.writeAt(0, bytes), file.flush(), file.close()})
+        EXPECT_EQ(late.reason(), "the file is already closed");
+    EXPECT_EQ(file.length().reason(), "the file is already closed");
+    EXPECT_EQ(readFile(fs::path(toWide(path))), Bytes(10, 1)) << "a call after close reached the file";
 }
 
 TEST_F(WindowsFiles, AFileHeldOpenByAnotherProgram) {
@@ -272,7 +283,8 @@ TEST_F(WindowsFiles, AFileHeldOpenByAnotherProgram) {
                 messages(),
                 (c.saves ? Texts{path} : Texts{path, "Could not save " + path + ": " + sharingViolation}));
         }
-        EXPECT_TRUE(sameBytes(readFile(fs::path(wide(path))), c.saves ? maximizedChrisSave() : chrisSave()));
+        EXPECT_TRUE(
+            sameBytes(readFile(fs::path(toWide(path))), c.saves ? maximizedChrisSave() : chrisSave()));
         editor.UndoBut_Click();
     }
 }
@@ -298,7 +310,7 @@ TEST_F(WindowsFiles, SaveTellsWhyWhenTheFileChangedSinceTheLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = place(chrisSave(), std::string(c.name) + ".dat");
-        const fs::path file(wide(path));
+        const fs::path file(toWide(path));
         load(path);
         editor.MaxBut_Click();
         c.change(file);
@@ -316,7 +328,7 @@ TEST_F(WindowsFiles, SaveTellsWhyWhenTheFileChangedSinceTheLoad) {
 
 TEST_F(WindowsFiles, TellsFilesApartByTheirNumbers) {
     const std::string path = place(chrisSave(), "Savedat1.dat");
-    const fs::path file(wide(path));
+    const fs::path file(toWide(path));
     const fs::path hardLink = folder / L"hard link.dat";
     ASSERT_TRUE(CreateHardLinkW(hardLink.c_str(), file.c_str(), nullptr)) << GetLastError();
     const auto identity = [](const fs::path& at) {
@@ -423,7 +435,8 @@ std::uint64_t fileIndexOf(const fs::path& path) {
 // Linux program to end, so the shell leaves a mark once it is done.
 void dropCaches() {
     const std::string mark = "/tmp/quorvane-caches-dropped-" + std::to_string(GetCurrentProcessId());
-    std::wstring command = wide("/bin/sh -c \"sync && echo 3 >/proc/sys/vm/drop_caches && touch " + mark + "\"");
+    std::wstring command =
+        toWide("/bin/sh -c \"sync && echo 3 >/proc/sys/vm/drop_caches && touch " + mark + "\"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -432,7 +445,7 @@ void dropCaches() {
         << "cannot start a Linux shell: " << GetLastError();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    const fs::path marked = L"Z:" + wide(mark);
+    const fs::path marked = L"Z:" + toWide(mark);
     for (int tries = 0; tries < 1000 && !fs::exists(marked); ++tries) Sleep(10);
     ASSERT_TRUE(fs::exists(marked)) << "the caches were not dropped within ten seconds";
     fs::remove(marked);
@@ -448,7 +461,7 @@ void dropCaches() {
 TEST(WindowsFatImage, TheVeryFileLoadedIsSavedAfterLinuxForgetsIt) {
     const char* folderName = std::getenv("QUORVANE_FAT_FOLDER");
     ASSERT_NE(folderName, nullptr) << "tests/win32/fat-image-test runs this test";
-    const fs::path folder(wide(folderName));
+    const fs::path folder(toWide(folderName));
     const fs::path file = folder / L"SAVEDAT0.DAT";
     const fs::path other = folder / L"SAVEDAT1.DAT";
     writeFile(file, chrisSave());

@@ -28,12 +28,6 @@ std::wstring withBackslashes(std::wstring path) {
     return path;
 }
 
-std::wstring currentFolder() {
-    std::wstring folder(MAX_PATH * 4, L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return folder;
-}
-
 struct Case {
     const char* name;
     std::wstring path;

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "EditorState.h"
+#include "Messages.h"
+
 namespace WindowDescription {
 
 namespace {
 
 constexpr int kRows = 8;
 constexpr int kRowPitch = 480;
-
-std::string itemCaption(int number) { return "Item " + std::to_string(number); }
 
 ControlDescription frame(std::string name, std::string container, std::string caption, TwipsRect place,
                          int tabIndex = kNoTabIndex) {
@@ -46,7 +47,7 @@ ControlDescription itemList(std::string name, int row, std::string container, Tw
     ControlDescription control = frame(std::move(name), std::move(container), "", place, tabIndex);
     control.index = row;
     control.kind = ControlKind::ItemList;
-    control.accessibleName = itemCaption(row + 1);
+    control.accessibleName = rowCaption(row + 1);
     control.enabled = enabled;
     return control;
 }
@@ -56,7 +57,7 @@ ControlDescription countField(std::string name, int row, std::string container, 
     ControlDescription control = frame(std::move(name), std::move(container), "1", place, tabIndex);
     control.index = row;
     control.kind = ControlKind::CountField;
-    control.accessibleName = itemCaption(row + 1) + " count";
+    control.accessibleName = Messages::countFieldName(rowCaption(row + 1));
     control.enabled = enabled;
     control.maxLength = 3;
     return control;
@@ -89,7 +90,7 @@ Description makeForm1() {
     controls.push_back(frame("Frame2", "", "Inventory", {120, 1200, 4935, 4335}));
     for (int i = 0; i < kRows; ++i) {
         const int top = kRowPitch * i;
-        ControlDescription rowLabel = label(kRowLabels[i], kNotInArray, "Frame2", itemCaption(i + 1),
+        ControlDescription rowLabel = label(kRowLabels[i], kNotInArray, "Frame2", rowCaption(i + 1),
                                             {120, 480 + top, i < 2 ? 615 : 495, 255});
         rowLabel.labels = "Slot1_" + std::to_string(i);
         controls.push_back(rowLabel);

@@ -5,8 +5,6 @@
 class QEvent;
 class QObject;
 
-inline constexpr int kEscapeKeyAscii = 27;
-
 // The control lost the input focus to another control of its window. Focus
 // that only leaves with the whole window (another window activated, a
 // context menu opened) is no loss: the user goes on in the same field. Nor

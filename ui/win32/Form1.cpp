@@ -4,7 +4,6 @@
 
 #include "Form2.h"
 #include "ItemList.h"
-#include "Messages.h"
 #include "Resources.h"
 
 using SaveFileLayout::kInventorySlots;
@@ -184,10 +183,9 @@ void Form1::showState() {
         setEnabled(Slot1[i], row.enabled);
         setText(Value1[i], row.countText);
         setEnabled(Value1[i], row.countEnabled);
-        const std::string caption = rowCaption(i + 1);
-        nameForScreenReaders(Slot1[i], caption);
+        // The rows' names are the window description's, given as the
+        // controls are made.
         valueForScreenReaders(Slot1[i], unknownItemValue(Slot1[i], row.item));
-        nameForScreenReaders(Value1[i], Messages::countFieldName(caption));
     }
 
     setEnabled(MaxBut, state.maxButEnabled);

@@ -9,8 +9,6 @@ namespace {
 // The frame of a dialog: no icon of its own.
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
-constexpr int kEscapeKeyAscii = 27;
-
 }  // namespace
 
 Form2::Form2(Editor& editor, HWND owner, std::function<void()> ownerChanged)
@@ -119,6 +117,7 @@ void Form2::ChestValueL_LostFocus(int Index) {
 void Form2::NextBut_Click() {
     page_.NextBut_Click();
     showState();
+    nameRows();
     moveFocusAsAsked();
 }
 
@@ -127,6 +126,7 @@ void Form2::NextBut_KeyPress(int KeyAscii) { closeOnEscape(KeyAscii); }
 void Form2::PrevBut_Click() {
     page_.PrevBut_Click();
     showState();
+    nameRows();
     moveFocusAsAsked();
 }
 
@@ -153,9 +153,7 @@ void Form2::showState() {
         setText(ChestValueL[k], row.countText);
         setEnabled(ChestValueL[k], row.countEnabled);
         setText(ItemL[k], row.caption);
-        nameForScreenReaders(ChestItemL[k], row.caption);
         valueForScreenReaders(ChestItemL[k], unknownItemValue(ChestItemL[k], row.item));
-        nameForScreenReaders(ChestValueL[k], Messages::countFieldName(row.caption));
     }
     setEnabled(PrevBut, page_.prevEnabled());
     setEnabled(NextBut, page_.nextEnabled());
@@ -163,6 +161,17 @@ void Form2::showState() {
     // what a screen reader tells of it.
     describeForScreenReaders(PrevBut, page_.pageName());
     describeForScreenReaders(NextBut, page_.pageName());
+}
+
+// The rows are named by the slots they show, which change only as the page
+// turns; the window description names them for the first page as they are
+// made.
+void Form2::nameRows() {
+    for (int k = 0; k < kChestRows; ++k) {
+        const std::string& caption = page_.row(k).caption;
+        nameForScreenReaders(ChestItemL[k], caption);
+        nameForScreenReaders(ChestValueL[k], Messages::countFieldName(caption));
+    }
 }
 
 int Form2::rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const {

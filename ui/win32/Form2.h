@@ -48,6 +48,7 @@ private:
     void checkCountBeforeAction();
     void moveFocusAsAsked();
     void showState();
+    void nameRows();
     int rowOf(const std::array<HWND, kChestRows>& controls, HWND control) const;
 
     std::string startText(const WindowDescription::ControlDescription& control) const override;

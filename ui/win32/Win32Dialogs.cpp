@@ -83,17 +83,6 @@ std::wstring nameOf(IShellItem* item, SIGDN form) {
     return result;
 }
 
-std::wstring currentFolder() {
-    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return folder;
-}
-
-bool isAbsolute(const std::wstring& path) {
-    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
-           path.starts_with(L"\\\\");
-}
-
 std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
     return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + name;
 }
@@ -210,7 +199,7 @@ private:
         const std::wstring folder = folderOnDisplay();
         if (!folder.empty()) return tookPath(inFolder(folder, name));
         // A name the dialog's folder cannot place is no path of its own.
-        if (name.size() < MAX_PATH) return false;
+        if (!beyondShortForm(name)) return false;
         tell(name, ERROR_PATH_NOT_FOUND);
         return true;
     }
@@ -227,7 +216,7 @@ private:
 
     bool tookPath(const std::wstring& path) {
         const std::wstring full = fullPath(path);
-        if (path.size() < MAX_PATH && full.size() < MAX_PATH) return false;
+        if (!beyondShortForm(path) && !beyondShortForm(full)) return false;
         const DWORD attributes = longPathAttributes(systemPath(full).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             tell(full, GetLastError());
@@ -241,7 +230,7 @@ private:
     }
 
     void goInto(const std::wstring& folder) {
-        if (folder.size() < MAX_PATH) {
+        if (!beyondShortForm(folder)) {
             if (const ComObject<IShellItem> item = shellItem(folder)) {
                 dialog_.SetFolder(item.get());
                 dialog_.SetFileName(L"");

@@ -17,6 +17,7 @@
 #include "Win32Dialogs.h"
 #include "WindowTestSupport.h"
 #include "WindowsApi.h"
+#include "WindowsPaths.h"
 
 namespace {
 
@@ -62,12 +63,6 @@ std::set<std::wstring> listedFiles(HWND dialog) {
 }
 
 void createFile(const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-std::wstring currentFolder() {
-    std::wstring folder(MAX_PATH * 4, L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return folder;
-}
 
 struct BoxCase {
     const char* name;
