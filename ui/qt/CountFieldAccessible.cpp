@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "AccessibleText.h"
+
 namespace {
 
 constexpr const char* kCountFieldProperty = "quorvaneCountField";
@@ -51,12 +53,11 @@ public:
         return state;
     }
 
-    // Offset -2 asks at the cursor.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
-        if (offset == -2) offset = cursorPosition();
-        return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        return textAtOffsetOf(*this, offset, boundary, start, end);
     }
+    // Offset -2 asks at the cursor.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
         if (offset == -2) offset = cursorPosition();

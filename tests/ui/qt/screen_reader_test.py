@@ -8,7 +8,9 @@ with a save loaded, and reads it over AT-SPI: each item list is named by its
 row ("Item 2"), its text is the item it shows, its row label is its label,
 each count field is named by its row and reads its count, also as
 the line at each of its offsets and as one run of text attributes (Orca 43
-reads the line run by run as Tab reaches the field), and the health slider is named
+reads the line run by run as Tab reaches the field), and the word and the
+sentence at the end of a list's or field's text are its last ones (Qt's
+own answer never comes), and the health slider is named
 "Health" and reads the health. Then it opens the chest window
 with "Items in chest" and reads its rows on every page, paging with Next
 and Previous. An item list opened by its action is told as expanded, and no
@@ -115,6 +117,23 @@ def check_count(window, field, count):
                      "not the whole text" % (window.name, field.name, whole, start, end, offset))
 
 
+def check_parts_at_end(window, node):
+    """The word and the sentence at the end of the text, as a screen reader asks for them with the cursor
+    there, are the last ones: Qt finds none and never answers, and the program hangs."""
+    # Named before asking: a program that hangs names nothing.
+    named = "%s: %r, reading %r," % (window.name, node.name, text_of(node))
+    whole = text_of(node)
+    text = node.queryText()
+    for boundary in ("WORD_START", "SENTENCE_START"):
+        try:
+            part, start, end = text.getTextAtOffset(len(whole), getattr(pyatspi, "TEXT_BOUNDARY_" + boundary))
+        except Exception as error:
+            fail("%s gives no answer for the %s at its end: %s" % (named, boundary, error))
+        if whole and (end != len(whole) or not part or part != whole[start:end]):
+            fail("%s gives %r (text, start, end) as the %s at its end, not its last one"
+                 % (named, (part, start, end), boundary))
+
+
 def check_rows(window, slots, items, counts):
     lists = by_name(descendants(window, "COMBO_BOX"))
     fields = by_name(descendants(window, "TEXT"))
@@ -137,6 +156,8 @@ def check_rows(window, slots, items, counts):
             fail("%s: no count field named %r; fields heard: %r" %
                  (window.name, caption + " count", sorted(fields)))
         check_count(window, fields[caption + " count"], counts.get(slot))
+        check_parts_at_end(window, item_list)
+        check_parts_at_end(window, fields[caption + " count"])
     return lists, fields
 
 
