@@ -75,11 +75,12 @@ public:
     int characterCount() const override { return static_cast<int>(shown().size()); }
     int cursorPosition() const override { return field()->cursorPosition(); }
     void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    // Without a selection, -1 to -1, which the bus tells as the cursor.
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
-        if (index != 0 || !field()->hasSelectedText()) return;
+        if (index != 0) return;
         *start = field()->selectionStart();
-        *end = field()->selectionEnd();
+        *end = *start + static_cast<int>(field()->selectedText().size());
     }
     int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
