@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <map>
 
+#include "CountFieldAccessible.h"
 #include "FrameAccessible.h"
 #include "ItemListAccessible.h"
 #include "Twips.h"
@@ -74,6 +75,7 @@ QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
         }
         case ControlKind::CountField: {
             auto* field = new QLineEdit(caption, &container);
+            readAsCountField(*field);
             field->setMaxLength(control.maxLength);
             return field;
         }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "AccessibleText.h"
 #include "DescribedWindow.h"
 
 namespace {
@@ -84,6 +85,10 @@ public:
     // The shown item as read-only text without a cursor or selection.
     QString text(int start, int end) const override { return shown().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(shown().size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return textAtOffsetOf(*this, offset, boundary, start, end);
+    }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void selection(int, int* start, int* end) const override { *start = *end = 0; }

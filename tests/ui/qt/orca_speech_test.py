@@ -13,14 +13,16 @@ and Escape, and after each key waits for what Orca must say: the Load
 dialog, the rejection of a file that is no save, a save loaded, the health
 slider by name and value and moved, each row's item list by its row with
 the item it shows, opened and closed, an item chosen, each count field by
-its row with its count, the chest window's rows on its first, second and
-last pages and its page turns, the About box, the Save question with its
+its row with its whole count as Tab reaches it, the chest window's rows on
+its first, second and last pages and its page turns both ways, the About box, the Save question with its
 text and buttons; and, reached with Orca's flat review, a button that
 cannot be used yet and a row that cannot be used. A control that Orca names
 twice in one step fails too, and so does an arrow key on an item list whose
 item Orca says late, or an item of three quick presses it leaves out. What
-Orca spoke is kept in SPEECH-LOG; the walk's keys, the words heard and the
-longest wait for speech after a key are printed at its end.
+Orca spoke is kept in SPEECH-LOG; what it spoke at each step, the walk's
+keys, the words heard and the longest wait for speech after a key are
+printed at its end and written at the end of SPEECH-LOG, in lines that
+begin with "WALK".
 
 Orca runs in a process namespace of its own, beside any other Orca of the
 same user, which it would refuse to start beside; the set-up starts such a
@@ -115,7 +117,7 @@ def xdotool(*arguments):
 
 # Counted as the walk goes: the keys pressed, the words heard, and the
 # longest wait for the speech a key brings.
-walked = {"keys": 0, "words": 0, "longest wait": (0.0, "")}
+walked = {"keys": 0, "words": 0, "longest wait": (0.0, ""), "steps": []}
 
 
 def step(speech, what, keys, expected, typed=None, once=(), within=None, apart=0):
@@ -160,8 +162,14 @@ def step(speech, what, keys, expected, typed=None, once=(), within=None, apart=0
     walked["words"] += sum(len(line.split()) for line in lines)
     if (keys or typed) and expected and waited > walked["longest wait"][0]:
         walked["longest wait"] = (waited, what)
-    print("%-44s %4.1f s  %s" % (what, waited, " | ".join(lines)))
+    walked["steps"].append("%-44s %4.1f s  %s" % (what, waited, " | ".join(lines)))
+    print(walked["steps"][-1])
     return lines
+
+
+def walk_summary():
+    return ("the whole walk: %d keys, %d words heard; the longest wait for speech after a key %.1f s (%s)"
+            % (walked["keys"], walked["words"], walked["longest wait"][0], walked["longest wait"][1]))
 
 
 # Role words as Orca speaks them; later Orcas say "button" for "push button".
@@ -170,6 +178,12 @@ BUTTON = ("push button", "button")
 
 def button(caption):
     return tuple(caption + " " + role for role in BUTTON)
+
+
+def count_field(caption, count):
+    """A count field as Tab reaches it, with its whole count, selected: both Orcas say the count
+    right after the field's name (Orca 43 also says it once before)."""
+    return "%s count text.\n%s selected" % (caption, count)
 
 
 def own_processes():
@@ -250,15 +264,17 @@ def walk(speech, save_path, not_a_save):
     # An item chosen with the arrow keys, heard as chosen and when the list
     # is reached again.
     step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"])
-    step(speech, "Tab to row 1's count", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
+    step(speech, "Tab to row 1's count", ["Tab"], [count_field("Item 1", 15)], once=["Item 1 count"])
     step(speech, "back to row 1", ["shift+Tab"], ["Item 1 combo box", "Pumpgun"], once=["Item 1"])
-    step(speech, "Tab to row 1's count again", ["Tab"], ["Item 1 count"], once=["Item 1 count"])
+    step(speech, "Tab to row 1's count again", ["Tab"], [count_field("Item 1", 15)], once=["Item 1 count"])
     step(speech, "a count typed, Tab to row 2", ["ctrl+a"], ["Item 2 combo box", "Knife"], typed="99\t",
          once=["Item 2"])
-    step(speech, "back to row 1's count", ["shift+Tab"], ["Item 1 count", "99"])
+    step(speech, "back to row 1's count", ["shift+Tab"], [count_field("Item 1", 99)])
     # A count over the top, held to it as the field is left, and told so.
     step(speech, "a count over the top, Tab to row 2", ["ctrl+a"], ["Item 1 count held to 127", "Item 2 combo box"],
          typed="200\t", once=["held to 127", "Item 2"])
+    step(speech, "back to row 1's count held", ["shift+Tab"], [count_field("Item 1", 127)], once=["Item 1 count"])
+    step(speech, "Tab to row 2 again", ["Tab"], ["Item 2 combo box", "Knife"], once=["Item 2"])
     # Three quick presses on a list never opened, as a player walks a list:
     # each item is heard, at once.
     step(speech, "three quick Downs", ["Down"] * 3, ["Baretta", "Pumpgun", "Colt Python (DUM DUM)"],
@@ -266,7 +282,7 @@ def walk(speech, save_path, not_a_save):
     step(speech, "three quick Ups", ["Up"] * 3, ["Pumpgun", "Baretta", "Knife"],
          once=["Pumpgun", "Baretta", "Knife"], within=ARROW_WAIT, apart=QUICK_PRESSES)
     step(speech, "Tab to row 3", ["Tab"], ["Item 3 combo box", "Clips for Baretta"], once=["Item 3"])
-    step(speech, "Tab to row 3's count", ["Tab"], ["Item 3 count", "45"], once=["Item 3 count"])
+    step(speech, "Tab to row 3's count", ["Tab"], [count_field("Item 3", 45)], once=["Item 3 count"])
     for row in (4, 5, 6):
         step(speech, "Tab to row %d" % row, ["Tab"], ["Item %d combo box" % row, "Empty"], once=["Item %d" % row])
     # Rows 7 and 8 take no focus; a player finds them with Orca's flat
@@ -284,7 +300,7 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
     step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"], within=ARROW_WAIT)
     step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"], within=ARROW_WAIT)
-    step(speech, "Tab to chest row 2's count", ["Tab"], ["Item 2 count", "7"], once=["Item 2 count"])
+    step(speech, "Tab to chest row 2's count", ["Tab"], [count_field("Item 2", 7)], once=["Item 2 count"])
     # From the count field, which lies in the window, into the frame
     # "Items" inside the frame "Chest": Orca 43 tells each frame entered, by
     # its own caption; Orca 48 tells only the row. Neither is told twice.
@@ -301,12 +317,17 @@ def walk(speech, save_path, not_a_save):
     step(speech, "Next", ["space"], [])
     step(speech, "Tab to the second page's row 1", ["Tab"], ["Item 9 combo box", "Empty"], once=["Item 9"])
     step(speech, "Tab to its row 2", ["Tab"], ["Item 10 combo box", "Ink Ribbons"], once=["Item 10"])
-    step(speech, "Tab to its row 2's count", ["Tab"], ["Item 10 count", "2"], once=["Item 10 count"])
+    step(speech, "Tab to its row 2's count", ["Tab"], [count_field("Item 10", 2)], once=["Item 10 count"])
     step(speech, "Tab on past Previous to Next", ["Tab"] * 8, [button("Next"), "Items 9 to 16"])
     # Four turns at once bring more events than Orca 48 takes in, and it may
     # tell Previous by the page it last heard of; so only the button here.
     step(speech, "Next to the last page", ["space"] * 4, [button("Previous")])
     step(speech, "back to the last row", ["shift+Tab"], ["Item 48 combo box", "Green Herb"], once=["Item 48"])
+    # A turn back, heard by the rows of the page before; the turn itself
+    # only on Debian 13, as above.
+    step(speech, "Tab to Previous", ["Tab"], [button("Previous")], once=["Previous"])
+    step(speech, "Previous", ["space"], [])
+    step(speech, "back to the row before", ["shift+Tab"], ["Item 40 combo box", "Empty"], once=["Item 40"])
     # Back in the main window on the button that opened the chest (Orca 43
     # names the window first, Orca 48 only the button).
     step(speech, "Escape", ["Escape"], [button("Items in chest")], once=["Items in chest"])
@@ -402,8 +423,8 @@ def main():
         walk(speech, save_path, not_a_save)
         if program.poll() is not None:
             fail("the program ended during the walk")
-        print("the whole walk: %d keys, %d words heard; the longest wait for speech after a key %.1f s (%s)"
-              % (walked["keys"], walked["words"], walked["longest wait"][0], walked["longest wait"][1]))
+        walked["done"] = True
+        print(walk_summary())
         print("PASS: what Orca speaks, as kept in %s" % speech_log)
     finally:
         stop(program, 5)
@@ -411,6 +432,13 @@ def main():
         stop(other_orca, 5)
         if speech is not None:
             speech.close()
+            # What was heard at each step, and the counts, where a run's log
+            # keeps them.
+            with open(speech_log, "a", encoding="utf-8") as log:
+                for line in walked["steps"]:
+                    log.write("WALK STEP: %s\n" % line)
+                if walked["steps"]:
+                    log.write("WALK: %s%s\n" % (walk_summary(), "" if walked.get("done") else "; cut short"))
         stop(window_manager, 5)
         stop(server, 5)
         shutil.rmtree(work, ignore_errors=True)

@@ -6,7 +6,11 @@ Usage: dbus-run-session -- python3 screen_reader_test.py SCREEN-READER-WINDOWS
 Starts an X server of its own, then the program that shows the main window
 with a save loaded, and reads it over AT-SPI: each item list is named by its
 row ("Item 2"), its text is the item it shows, its row label is its label,
-each count field is named by its row, and the health slider is named
+each count field is named by its row and reads its count, also as
+the line at each of its offsets and as one run of text attributes (Orca 43
+reads the line run by run as Tab reaches the field), and the word and the
+sentence at the end of a list's or field's text are its last ones (Qt's
+own answer never comes), and the health slider is named
 "Health" and reads the health. Then it opens the chest window
 with "Items in chest" and reads its rows on every page, paging with Next
 and Previous. An item list opened by its action is told as expanded, and no
@@ -25,6 +29,9 @@ pyatspi = None  # imported once the X server runs
 # names; every other row shows "Empty".
 INVENTORY = {1: "Knife", 2: "Baretta", 3: "Clips for Baretta"}
 CHEST = {1: "Lighter", 2: "Pumpgun", 10: "Ink Ribbons", 48: "Green Herb"}
+# The counts of a few of those rows, as their fields show them.
+INVENTORY_COUNTS = {2: "15", 3: "45"}
+CHEST_COUNTS = {2: "7", 10: "2"}
 PAGES = [1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1]
 HEALTH = 70
 
@@ -90,7 +97,44 @@ def by_name(nodes):
     return named
 
 
-def check_rows(window, slots, items):
+def check_count(window, field, count):
+    """The field's text is its count; the line at each offset of it, up to its end, is the whole count,
+    and so is the run of text attributes at each of its characters: Orca 43 reads the line as Tab reaches
+    the field only as far as the runs go."""
+    whole = text_of(field)
+    if count is not None and whole != count:
+        fail("%s: count field %r reads %r, not its count, %r" % (window.name, field.name, whole, count))
+    text = field.queryText()
+    for offset in range(len(whole) + 1):
+        line = tuple(text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START))
+        if line != (whole, 0, len(whole)):
+            fail("%s: count field %r, reading %r, gives %r (text, start, end) as the line at offset %d"
+                 % (window.name, field.name, whole, line, offset))
+        if offset < len(whole):
+            attributes, start, end = text.getAttributeRun(offset)
+            if (start, end) != (0, len(whole)):
+                fail("%s: count field %r, reading %r, gives %d to %d as the run of text attributes at offset %d, "
+                     "not the whole text" % (window.name, field.name, whole, start, end, offset))
+
+
+def check_parts_at_end(window, node):
+    """The word and the sentence at the end of the text, as a screen reader asks for them with the cursor
+    there, are the last ones: Qt finds none and never answers, and the program hangs."""
+    # Named before asking: a program that hangs names nothing.
+    named = "%s: %r, reading %r," % (window.name, node.name, text_of(node))
+    whole = text_of(node)
+    text = node.queryText()
+    for boundary in ("WORD_START", "SENTENCE_START"):
+        try:
+            part, start, end = text.getTextAtOffset(len(whole), getattr(pyatspi, "TEXT_BOUNDARY_" + boundary))
+        except Exception as error:
+            fail("%s gives no answer for the %s at its end: %s" % (named, boundary, error))
+        if whole and (end != len(whole) or not part or part != whole[start:end]):
+            fail("%s gives %r (text, start, end) as the %s at its end, not its last one"
+                 % (named, (part, start, end), boundary))
+
+
+def check_rows(window, slots, items, counts):
     lists = by_name(descendants(window, "COMBO_BOX"))
     fields = by_name(descendants(window, "TEXT"))
     labels = by_name(descendants(window, "LABEL"))
@@ -111,6 +155,9 @@ def check_rows(window, slots, items):
         if caption + " count" not in fields:
             fail("%s: no count field named %r; fields heard: %r" %
                  (window.name, caption + " count", sorted(fields)))
+        check_count(window, fields[caption + " count"], counts.get(slot))
+        check_parts_at_end(window, item_list)
+        check_parts_at_end(window, fields[caption + " count"])
     return lists, fields
 
 
@@ -184,7 +231,7 @@ def main():
             return wait_for("window %r on the accessibility bus" % caption, find)
 
         main_window = window("FILLER", "Quorvane V2.0 ")
-        lists, fields = check_rows(main_window, range(1, 9), INVENTORY)
+        lists, fields = check_rows(main_window, range(1, 9), INVENTORY, INVENTORY_COUNTS)
         slider = check_health(main_window)
         print("main window, row 2:")
         print("  " + heard(lists["Item 2"]))
@@ -202,7 +249,7 @@ def main():
                 wait_for("list named %r after the page turn" % first,
                          lambda: first if first in heard_lists() else None,
                          lambda: "; lists heard: %r" % heard_lists())
-            lists, fields = check_rows(chest, range(first_slot, first_slot + 8), CHEST)
+            lists, fields = check_rows(chest, range(first_slot, first_slot + 8), CHEST, CHEST_COUNTS)
             if turn == 1:
                 print("chest window, page at slot 9, its second row:")
                 print("  " + heard(lists["Item 10"]))
