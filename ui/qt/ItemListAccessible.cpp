@@ -97,8 +97,8 @@ public:
         option.editable = false;
         option.frame = list()->hasFrame();
         option.currentText = shown();
-        QRect field =
-            list()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list());
+        QRect field = list()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list());
         field.adjust(1, 0, -1, 0);
         field.moveTopLeft(list()->mapToGlobal(field.topLeft()));
         return characterInBox(offset, field, list()->fontMetrics());

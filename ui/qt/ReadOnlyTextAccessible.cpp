@@ -18,7 +18,8 @@ QString ReadOnlyTextAccessible::attributes(int, int* start, int* end) const {
     return {};
 }
 
-QRect ReadOnlyTextAccessible::characterInBox(int offset, const QRect& box, const QFontMetrics& metrics) const {
+QRect ReadOnlyTextAccessible::characterInBox(int offset, const QRect& box,
+                                             const QFontMetrics& metrics) const {
     const QString shown = shownText();
     if (offset < 0 || offset >= shown.size()) return {};
     const int left = box.left() + metrics.horizontalAdvance(shown.left(offset));

@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kNamedSliderProperty = "quorvaneNamedSlider";
 
-class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ReadOnlyTextAccessible {
+class SliderAccessible : public QAccessibleWidget,
+                         public QAccessibleValueInterface,
+                         public ReadOnlyTextAccessible {
 public:
     explicit SliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
 
@@ -53,7 +55,8 @@ public:
 };
 
 QAccessibleInterface* sliderFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QSlider") || !object->property(kNamedSliderProperty).toBool()) return nullptr;
+    if (className != QLatin1String("QSlider") || !object->property(kNamedSliderProperty).toBool())
+        return nullptr;
     return new SliderAccessible(static_cast<QSlider*>(object));
 }
 
