@@ -12,6 +12,8 @@
 #include "CountFieldAccessible.h"
 #include "FrameAccessible.h"
 #include "ItemListAccessible.h"
+#include "RowLabelAccessible.h"
+#include "SliderAccessible.h"
 #include "Twips.h"
 
 using WindowDescription::ControlDescription;
@@ -55,7 +57,10 @@ QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
             return frame;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(caption, &container);
+            // Captioned only once a row label reads as one, as a frame.
+            auto* label = new QLabel(&container);
+            if (!control.labels.empty()) readAsRowLabel(*label);
+            label->setText(caption);
             label->setAlignment(kCaptionAlignment);
             return label;
         }
@@ -81,6 +86,7 @@ QWidget* createOfKind(const ControlDescription& control, QWidget& container) {
         }
         case ControlKind::Slider: {
             auto* slider = new QSlider(Qt::Horizontal, &container);
+            readAsNamedSlider(*slider);
             slider->setFocusPolicy(Qt::StrongFocus);
             slider->setPageStep(kSliderPageStep);
             return slider;

@@ -4,18 +4,23 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
-#include "AccessibleText.h"
 #include "DescribedWindow.h"
+#include "ReadOnlyTextAccessible.h"
 
 namespace {
 
 constexpr const char* kItemListProperty = "quorvaneItemList";
 
-class ItemListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ItemListAccessible : public QAccessibleWidget, public ReadOnlyTextAccessible {
 public:
     explicit ItemListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    using QAccessibleWidget::text;
+    using ReadOnlyTextAccessible::text;
 
     QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
 
@@ -24,6 +29,8 @@ public:
     QString shown() const {
         return list()->currentIndex() >= 0 ? list()->currentText() : list()->placeholderText();
     }
+
+    QString shownText() const override { return shown(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -82,27 +89,19 @@ public:
             list()->showPopup();
     }
 
-    // The shown item as read-only text without a cursor or selection.
-    QString text(int start, int end) const override { return shown().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                         int* end) const override {
-        return textAtOffsetOf(*this, offset, boundary, start, end);
-    }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
+    // Where the list draws the item: from the left of its field, in the
+    // middle of its height, one pixel in as Qt's styles draw it.
+    QRect characterRect(int offset) const override {
+        QStyleOptionComboBox option;
+        option.initFrom(list());
+        option.editable = false;
+        option.frame = list()->hasFrame();
+        option.currentText = shown();
+        QRect field = list()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list());
+        field.adjust(1, 0, -1, 0);
+        field.moveTopLeft(list()->mapToGlobal(field.topLeft()));
+        return characterInBox(offset, field, list()->fontMetrics());
     }
 };
 

@@ -6,7 +6,9 @@
 // current text on Linux and drops the name given to it, so a screen reader
 // hears "Baretta" and never the row. The interface here keeps the name and
 // gives the shown item as the value, and also as the list's text, which is
-// how the value reaches the accessibility bus.
+// how the value reaches the accessibility bus. Each character of that text
+// stands where the list draws it, so that a screen reader's review of the
+// window reads the item on its row's line, not the list's name.
 #pragma once
 
 class QComboBox;

@@ -234,6 +234,18 @@ def read_text(path):
         return file.read().decode("utf-8", "replace").strip()
 
 
+def review_lines(speech, window, lines):
+    """Reads the window from its top line by line with Orca's flat review,
+    as a player finds what it shows: each line must be heard as it stands in
+    lines, the row label, the item its list shows and the count in one
+    line, and the health slider by its name and value."""
+    for index, line in enumerate(lines):
+        keys = ["Insert+KP_Home"] if index == 0 else ["KP_Page_Up"]
+        heard = step(speech, "review %s, line %d" % (window, index + 1), keys, [line])
+        if line not in heard:
+            fail("review %s, line %d: Orca read %r, not the line %r" % (window, index + 1, heard, line))
+
+
 def walk(speech, save_path, not_a_save):
     step(speech, "start", [], ["Quorvane V2.0", button("Load")])
     # Nothing loaded: Orca tells a disabled button as grayed as flat review
@@ -252,6 +264,10 @@ def walk(speech, save_path, not_a_save):
     # The save loaded is told as About tells it.
     step(speech, "a save chosen", [], [button("Load"), "Loaded Game of : Chris - Saving No. %d" % SAVE_NUMBER],
          typed=save_path + "\n", once=button("Load"))
+    review_lines(speech, "the main window",
+                 ["Health %d" % HEALTH, "Danger Caution Fine", "Item 1 Baretta 15", "Item 2 Knife 1",
+                  "Item 3 Clips for Baretta 45"] + ["Item %d Empty 0" % row for row in range(4, 9)]
+                 + ["Load Maximize Undo Save About", "Items in chest"])
 
     step(speech, "Tab to the slider", ["Tab"], ["Health slider", str(HEALTH)], once=["Health slider"])
     step(speech, "slider moved", ["Right"], [str(HEALTH + 1)])
@@ -288,15 +304,18 @@ def walk(speech, save_path, not_a_save):
     # Rows 7 and 8 take no focus; a player finds them with Orca's flat
     # review, which reads the window line by line, and hears each of their
     # controls told as unavailable.
-    step(speech, "review the next lines", ["KP_Page_Up"] * 2, ["Item 7 0"])
-    step(speech, "review row 7's list", ["Insert+KP_Begin"],
-         ["Item 7 combo box", "Empty", "Unavailable"], once=["Item 7"])
+    step(speech, "review the next line", ["KP_Page_Up"], ["Item 7 Empty 0"])
+    # Past the caption's two words to the list.
+    step(speech, "review row 7's list", ["KP_Right", "KP_Right", "Insert+KP_Begin"],
+         ["Item 7 combo box", "Empty", "Unavailable"], once=["Item 7 combo box"])
     step(speech, "review the item after row 7's list", ["KP_Right"], ["0"])
     step(speech, "review row 7's count", ["Insert+KP_Begin"], ["Item 7 count text", "Unavailable"], once=["Item 7 count"])
     step(speech, "Tab past rows 7 and 8", ["Tab"], [button("Items in chest")], once=["Items in chest"])
 
     # The chest window: its first page, a page turn, its last page.
     step(speech, "Items in chest", ["space"], ["Quorvane V2.0 (Chest)"])
+    review_lines(speech, "the chest window", ["Item 1 Lighter 1", "Item 2 Pumpgun 7"]
+                 + ["Item %d Empty 0" % slot for slot in range(3, 9)] + ["Previous Next"])
     step(speech, "Tab to chest row 2", ["Tab"], ["Item 2 combo box", "Pumpgun"], once=["Item 2"])
     step(speech, "Up", ["Up"], ["Baretta"], once=["Baretta"], within=ARROW_WAIT)
     step(speech, "Down", ["Down"], ["Pumpgun"], once=["Pumpgun"], within=ARROW_WAIT)

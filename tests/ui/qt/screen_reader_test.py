@@ -10,8 +10,12 @@ each count field is named by its row and reads its count, also as
 the line at each of its offsets and as one run of text attributes (Orca 43
 reads the line run by run as Tab reaches the field), and the word and the
 sentence at the end of a list's or field's text are its last ones (Qt's
-own answer never comes), and the health slider is named
-"Health" and reads the health. Then it opens the chest window
+own answer never comes), and the health slider is named "Health" and reads
+the health, and as text its name and the health. A screen reader that
+reviews the window line by line (Orca's flat review) reads each row as one
+line, "Item 2 Baretta 15": the row label, the item its list shows and the
+count stand where it puts them on one line, in that order, and the list's
+text lies within the list. Then it opens the chest window
 with "Items in chest" and reads its rows on every page, paging with Next
 and Previous. An item list opened by its action is told as expanded, and no
 longer once it is closed. Prints what is heard for one row of each window.
@@ -29,9 +33,12 @@ pyatspi = None  # imported once the X server runs
 # names; every other row shows "Empty".
 INVENTORY = {1: "Knife", 2: "Baretta", 3: "Clips for Baretta"}
 CHEST = {1: "Lighter", 2: "Pumpgun", 10: "Ink Ribbons", 48: "Green Herb"}
-# The counts of a few of those rows, as their fields show them.
-INVENTORY_COUNTS = {2: "15", 3: "45"}
-CHEST_COUNTS = {2: "7", 10: "2"}
+INVENTORY_COUNTS = {1: 1, 2: 15, 3: 45}  # every other row's count is 0
+CHEST_COUNTS = {1: 1, 2: 7, 10: 2, 48: 1}
+# A screen reader's review of the screen puts two texts on one line when
+# their boxes overlap from top to bottom and their middles lie no more than
+# this many pixels apart (Orca's flat review).
+SAME_LINE_PIXELS = 5
 PAGES = [1, 9, 17, 25, 33, 41, 33, 25, 17, 9, 1]
 HEALTH = 70
 
@@ -134,6 +141,43 @@ def check_parts_at_end(window, node):
                  % (named, (part, start, end), boundary))
 
 
+def box(extents):
+    x, y, width, height = extents
+    return x, y, width, height
+
+
+def on_one_line(first, second):
+    top, bottom = max(first[1], second[1]), min(first[1] + first[3], second[1] + second[3])
+    middles = abs((first[1] + first[3] / 2) - (second[1] + second[3] / 2))
+    return top < bottom and middles <= SAME_LINE_PIXELS
+
+
+def check_review_line(window, label, item_list, field, line):
+    """The row as a review of the screen reads it: the label by its name,
+    the list by its text where that text stands, the count field whole."""
+    text = item_list.queryText()
+    shown = text.getText(0, -1)
+    list_box = box(item_list.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    text_box = box(text.getRangeExtents(0, text.characterCount, pyatspi.DESKTOP_COORDS))
+    if text_box[2] <= 0 or text_box[3] <= 0:
+        fail("%s: list %r gives its text %r no place on the screen: %r" % (window.name, item_list.name, shown, text_box))
+    if not (list_box[0] <= text_box[0] and text_box[0] + text_box[2] <= list_box[0] + list_box[2]
+            and list_box[1] <= text_box[1] and text_box[1] + text_box[3] <= list_box[1] + list_box[3]):
+        fail("%s: list %r places its text at %r, outside the list at %r" %
+             (window.name, item_list.name, text_box, list_box))
+    zones = [(box(label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)), label.name),
+             (text_box, shown),
+             (box(field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)), text_of(field))]
+    for (first, first_text), (second, second_text) in ((zones[0], zones[1]), (zones[1], zones[2]),
+                                                       (zones[0], zones[2])):
+        if not on_one_line(first, second):
+            fail("%s: %r at %r and %r at %r are read on different lines, not as the line %r" %
+                 (window.name, first_text, first, second_text, second, line))
+    heard = " ".join(zone_text for _, zone_text in sorted(zones, key=lambda zone: zone[0][0]))
+    if heard != line:
+        fail("%s: the row is read as %r, not %r" % (window.name, heard, line))
+
+
 def check_rows(window, slots, items, counts):
     lists = by_name(descendants(window, "COMBO_BOX"))
     fields = by_name(descendants(window, "TEXT"))
@@ -155,9 +199,11 @@ def check_rows(window, slots, items, counts):
         if caption + " count" not in fields:
             fail("%s: no count field named %r; fields heard: %r" %
                  (window.name, caption + " count", sorted(fields)))
-        check_count(window, fields[caption + " count"], counts.get(slot))
+        check_count(window, fields[caption + " count"], str(counts.get(slot, 0)))
         check_parts_at_end(window, item_list)
         check_parts_at_end(window, fields[caption + " count"])
+        check_review_line(window, labels[caption], item_list, fields[caption + " count"],
+                          "%s %s %d" % (caption, shown, counts.get(slot, 0)))
     return lists, fields
 
 
@@ -168,6 +214,16 @@ def check_health(window):
     value = sliders[0].queryValue().currentValue
     if value != HEALTH:
         fail("%s: the Health slider reads %r, not the health loaded, %r" % (window.name, value, HEALTH))
+    # What a review of the screen reads of it.
+    text = text_of(sliders[0])
+    if text != "Health %d" % HEALTH:
+        fail("%s: the Health slider's text is %r, not its name and the health, %r" %
+             (window.name, text, "Health %d" % HEALTH))
+    text_box = box(sliders[0].queryText().getRangeExtents(0, len(text), pyatspi.DESKTOP_COORDS))
+    slider_box = box(sliders[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    if text_box != slider_box:
+        fail("%s: the Health slider places its text at %r, not on the slider at %r" %
+             (window.name, text_box, slider_box))
     return sliders[0]
 
 
