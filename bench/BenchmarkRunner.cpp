@@ -552,11 +552,10 @@ int main(int argc, char* argv[]) {
         std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation,
                     describe(calls).c_str(), reference.c_str(), beyond.c_str());
     };
-    callsRow(
-        "Load", load, 0,
-        "the length by path, which tells a save file by its size before it is opened, the check that "
-        "what was opened is a regular file, and the file's identity (its file system, creation time and "
-        "generation) that Save compares");
+    callsRow("Load", load, 0,
+             "the length by path, which tells a save file by its size before it is opened, the check that "
+             "what was opened is a regular file, and the file's identity (its file system, creation time and "
+             "generation) that Save compares");
     callsRow(
         "Save", save_, 2,
         "the check that what was opened is a regular file, which also gives the length that Save verifies "

@@ -423,7 +423,8 @@ std::uint64_t fileIndexOf(const fs::path& path) {
 // Linux program to end, so the shell leaves a mark once it is done.
 void dropCaches() {
     const std::string mark = "/tmp/quorvane-caches-dropped-" + std::to_string(GetCurrentProcessId());
-    std::wstring command = wide("/bin/sh -c \"sync && echo 3 >/proc/sys/vm/drop_caches && touch " + mark + "\"");
+    std::wstring command =
+        wide("/bin/sh -c \"sync && echo 3 >/proc/sys/vm/drop_caches && touch " + mark + "\"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -480,9 +481,10 @@ TEST(WindowsFatImage, TheVeryFileLoadedIsSavedAfterLinuxForgetsIt) {
     dialogs.messageAnswers.push_back(kAnswerOk);
     editor.SaveBut_Click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text,
-              "Could not save " + utf8(file) +
-                  ": the file has changed since it was loaded or last saved, so nothing was written; load the "
-                  "file again");
+    EXPECT_EQ(
+        dialogs.messages[1].text,
+        "Could not save " + utf8(file) +
+            ": the file has changed since it was loaded or last saved, so nothing was written; load the "
+            "file again");
     EXPECT_TRUE(sameBytes(readFile(file), otherSave));
 }
