@@ -512,10 +512,12 @@ TEST_F(HostileFiles, AFileWithoutAnyWriteBitIsNeverWrittenWhoeverSaves) {
         save();
         ASSERT_EQ(dialogs.messages.size(), 2u) << "the refused save is told";
         EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": Permission denied");
-        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
         struct stat info = {};
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode) << "the mark stays as the user set it";
+        // Anyone but root reads a file of mode 0000 back only once its owner may.
+        ASSERT_EQ(chmod(path.c_str(), mode | S_IRUSR), 0) << std::strerror(errno);
+        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
     }
 }
 
