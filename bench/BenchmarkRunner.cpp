@@ -347,9 +347,8 @@ std::string fixed(double value, int decimals = 1) {
 
 std::string verdict(bool met) { return met ? "met" : "NOT met"; }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The command line; nothing when the one folder it needs is not given.
+std::optional<Options> parseOptions(int argc, char* argv[]) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -370,73 +369,74 @@ int main(int argc, char* argv[]) {
         else if (name == "--wine-x11-prefix")
             options.wineX11Prefix = argv[i + 1];
     }
-    if (options.binDir.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
-            "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
-            argv[0]);
-        return 2;
-    }
+    if (options.binDir.empty()) return std::nullopt;
+    return options;
+}
 
+// Everything measured, before any of it is printed.
+struct Measurements {
     std::vector<StartupRow> startup;
+    bool windows = false;  // the Windows edition was measured as well
+    std::vector<WineStartupRow> wineStartup;
+    std::array<std::optional<long long>, kCountedProbes.size()> instructions;
+    CallCounts load, save;
+    std::map<std::string, double> chest;
+};
+
+Measurements measure(const Options& options) {
+    Measurements measured;
     if (auto row = measureStartup(options, "offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}))
-        startup.push_back(*row);
+        measured.startup.push_back(*row);
     if (!options.display.empty()) {
         if (auto row = measureStartup(options, "X server (" + options.display + ")",
                                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", options.display}}))
-            startup.push_back(*row);
+            measured.startup.push_back(*row);
     }
 
     // Under Wine: on its null display driver (the tests' prefix 96), where
     // windows exist but nothing is drawn, and on its X11 driver on the X
     // server, where the first frame reaches a screen.
-    const bool windows = !options.windowsBinDir.empty();
-    std::vector<WineStartupRow> wineStartup;
-    if (windows) {
+    measured.windows = !options.windowsBinDir.empty();
+    if (measured.windows) {
         std::string wine = run({"wine", "--version"}).output;
         wine = wine.substr(0, wine.find('\n'));
         if (auto row =
                 measureWineStartup(options, wine + ", null display driver", {{"QUORVANE_WINE_PREFIX", "96"}}))
-            wineStartup.push_back(*row);
+            measured.wineStartup.push_back(*row);
         if (!options.display.empty() && !options.wineX11Prefix.empty()) {
             if (auto row = measureWineStartup(
                     options, wine + ", X11 driver on an X server (" + options.display + ")",
                     {{"QUORVANE_WINE_PREFIX", options.wineX11Prefix}, {"DISPLAY", options.display}}))
-                wineStartup.push_back(*row);
+                measured.wineStartup.push_back(*row);
         }
     }
 
-    std::array<std::optional<long long>, kCountedProbes.size()> instructions;
     for (std::size_t probe = 0; probe < kCountedProbes.size(); ++probe)
-        instructions[probe] = instructionsToFirstFrame(options, kCountedProbes[probe]);
+        measured.instructions[probe] = instructionsToFirstFrame(options, kCountedProbes[probe]);
 
     const auto saveDir =
         std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(saveDir);
     const auto save = saveDir / "SAVEDAT0.DAT";
     writeSave(save);
-    const CallCounts load = traceCalls(options, "load", save);
-    const CallCounts save_ = minus(traceCalls(options, "load-save", save), load);
+    measured.load = traceCalls(options, "load", save);
+    measured.save = minus(traceCalls(options, "load-save", save), measured.load);
     std::filesystem::remove_all(saveDir);
 
-    const auto chest = chestBenchmarks(options);
-    constexpr double frameMs = 1000.0 / 60.0;
+    measured.chest = chestBenchmarks(options);
+    return measured;
+}
 
-    std::time_t now = std::time(nullptr);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("Quorvane benchmark, %s, on %s; medians of %d runs.\n\n", date, machine().c_str(),
-                options.runs);
-    // Start-up and memory, each edition against its floor: the same
-    // controls made as plainly as possible.
+// The first table: start-up and memory, each edition against its floor,
+// the same controls made as plainly as possible.
+void printStartupTable(const Measurements& measured) {
     struct Setting {
         std::string name;
         std::array<double, 3> ms{}, maxRssMiB{};  // the editor, the same controls, the near-empty window
         double roundRatio = 0;
     };
     std::vector<Setting> settings;
-    for (const auto& row : startup) {
+    for (const auto& row : measured.startup) {
         Setting setting{"Linux, " + row.platform, {}, {}, row.roundRatio};
         for (std::size_t probe = 0; probe < 3; ++probe) {
             setting.ms[probe] = row.probes[probe].ms;
@@ -444,7 +444,7 @@ int main(int argc, char* argv[]) {
         }
         settings.push_back(setting);
     }
-    for (const auto& row : wineStartup) {
+    for (const auto& row : measured.wineStartup) {
         Setting setting{"Windows under " + row.driver, {}, {}, row.roundRatio};
         for (std::size_t probe = 0; probe < 3; ++probe) {
             setting.ms[probe] = row.probes[probe].ms;
@@ -472,11 +472,13 @@ int main(int argc, char* argv[]) {
                        " (the rounds' own ratios: median " + fixed(setting.roundRatio, 2) + ")");
     for (const Setting& setting : settings)
         settingRow("peak memory at first frame, " + setting.name, setting.maxRssMiB, "MiB", "for comparison");
-    if (startup.empty()) std::printf("| start-up on Linux | could not be measured | | | | | | |\n");
-    if (windows && wineStartup.empty())
+    if (measured.startup.empty()) std::printf("| start-up on Linux | could not be measured | | | | | | |\n");
+    if (measured.windows && measured.wineStartup.empty())
         std::printf("| start-up under Wine | could not be measured | | | | | | |\n");
+}
 
-    std::printf("\n| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
+// The Windows edition's start-up in its three parts.
+void printWineStartupParts(const std::vector<WineStartupRow>& wineStartup) {
     for (const auto& row : wineStartup) {
         const auto parts = [](const WineStartup& startup) {
             return fixed(startup.partsMs[0]) + " + " + fixed(startup.partsMs[1]) + " + " +
@@ -491,78 +493,76 @@ int main(int argc, char* argv[]) {
             row.driver.c_str(), parts(editor).c_str(), parts(controls).c_str(), parts(empty).c_str(),
             parts(libraries).c_str(), fixed(libraries.ms).c_str());
     }
-    if (std::all_of(instructions.begin(), instructions.end(),
-                    [](const auto& count) { return count.has_value(); })) {
-        const auto millions = [&](std::size_t probe) {
-            return static_cast<double>(*instructions[probe]) / 1e6;
-        };
-        constexpr std::array<const char*, 3> references{"the same controls", "window with one line of text",
-                                                        "empty window"};
-        for (std::size_t probe = 1; probe < kCountedProbes.size(); ++probe)
-            std::printf(
-                "| instructions to first frame, Linux, offscreen (callgrind, one run) | %s M | %s M (%s) | "
-                "%s | for "
-                "comparison |\n",
-                fixed(millions(0)).c_str(), fixed(millions(probe)).c_str(), references[probe - 1],
-                fixed(millions(0) / millions(probe), 2).c_str());
-    }
-    // The floor: one open, one read of every byte that is looked at, the
-    // writes of the runs written and one flush, one close. What the trace
-    // shows beyond that is named in the goal column.
+}
+
+// The instructions to the first frame, once every probe was counted.
+void printInstructions(const std::array<std::optional<long long>, kCountedProbes.size()>& instructions) {
+    if (!std::all_of(instructions.begin(), instructions.end(),
+                     [](const auto& count) { return count.has_value(); }))
+        return;
+    const auto millions = [&](std::size_t probe) { return static_cast<double>(*instructions[probe]) / 1e6; };
+    constexpr std::array<const char*, 3> references{"the same controls", "window with one line of text",
+                                                    "empty window"};
+    for (std::size_t probe = 1; probe < kCountedProbes.size(); ++probe)
+        std::printf(
+            "| instructions to first frame, Linux, offscreen (callgrind, one run) | %s M | %s M (%s) | "
+            "%s | for "
+            "comparison |\n",
+            fixed(millions(0)).c_str(), fixed(millions(probe)).c_str(), references[probe - 1],
+            fixed(millions(0) / millions(probe), 2).c_str());
+}
+
+// The system calls of one operation against the floor: one open, one read
+// of every byte that is looked at, the writes of the runs written and one
+// flush, one close. What the trace shows beyond that is named in the goal
+// column, with why.
+void printCallsRow(const char* operation, const CallCounts& calls, int writes, const char* why) {
     struct CallGroup {
         const char* label;
         std::vector<std::string> names;
         int floor;
     };
-    const auto callsRow = [](const char* operation, const CallCounts& calls, int writes, const char* why) {
-        const std::vector<CallGroup> groups{
-            {"open", {"open", "openat", "openat2"}, 1},
-            {"read", {"read", "pread64", "preadv", "preadv2"}, 1},
-            {"writes", {"write", "pwrite64", "pwritev", "pwritev2"}, writes},
-            {"flush", {"fsync", "fdatasync"}, writes ? 1 : 0},
-            {"close", {"close"}, 1},
-        };
-        int floor = 0;
-        std::string reference;
-        bool below = false;
-        CallCounts above = calls;
-        for (const auto& group : groups) {
-            int seen = 0;
-            for (const auto& name : group.names)
-                if (const auto found = calls.find(name); found != calls.end()) seen += found->second;
-            below = below || seen < group.floor;
-            // The calls of a group up to its floor belong to the floor; any
-            // more are listed with the rest, under the names traced.
-            int left = group.floor;
-            for (const auto& name : group.names) {
-                const auto found = above.find(name);
-                if (found == above.end()) continue;
-                const int taken = std::min(left, found->second);
-                found->second -= taken;
-                left -= taken;
-                if (found->second == 0) above.erase(found);
-            }
-            if (group.floor == 0) continue;
-            floor += group.floor;
-            reference += (reference.empty() ? "" : ", ") + std::to_string(group.floor) + " " + group.label;
-        }
-        reference = std::to_string(floor) + " (" + reference + ")";
-        std::string beyond = below ? "NOT the floor: fewer calls than the floor's" : "the floor";
-        if (!above.empty()) beyond += ", plus " + describe(above) + ": " + why;
-        std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation,
-                    describe(calls).c_str(), reference.c_str(), beyond.c_str());
+    const std::vector<CallGroup> groups{
+        {"open", {"open", "openat", "openat2"}, 1},
+        {"read", {"read", "pread64", "preadv", "preadv2"}, 1},
+        {"writes", {"write", "pwrite64", "pwritev", "pwritev2"}, writes},
+        {"flush", {"fsync", "fdatasync"}, writes ? 1 : 0},
+        {"close", {"close"}, 1},
     };
-    callsRow(
-        "Load", load, 0,
-        "the length by path, which tells a save file by its size before it is opened, the check that "
-        "what was opened is a regular file, and the file's identity (its file system, creation time and "
-        "generation) that Save compares");
-    callsRow(
-        "Save", save_, 2,
-        "the check that what was opened is a regular file, which also gives the length that Save verifies "
-        "before it writes, the file's identity that Save compares with the one loaded, and, once all is "
-        "written, a second open with the same check and identity calls that makes sure the path still names "
-        "the file written (which reads the bytes written back only where the numbers are not trusted)");
+    int floor = 0;
+    std::string reference;
+    bool below = false;
+    CallCounts above = calls;
+    for (const auto& group : groups) {
+        int seen = 0;
+        for (const auto& name : group.names)
+            if (const auto found = calls.find(name); found != calls.end()) seen += found->second;
+        below = below || seen < group.floor;
+        // The calls of a group up to its floor belong to the floor; any
+        // more are listed with the rest, under the names traced.
+        int left = group.floor;
+        for (const auto& name : group.names) {
+            const auto found = above.find(name);
+            if (found == above.end()) continue;
+            const int taken = std::min(left, found->second);
+            found->second -= taken;
+            left -= taken;
+            if (found->second == 0) above.erase(found);
+        }
+        if (group.floor == 0) continue;
+        floor += group.floor;
+        reference += (reference.empty() ? "" : ", ") + std::to_string(group.floor) + " " + group.label;
+    }
+    reference = std::to_string(floor) + " (" + reference + ")";
+    std::string beyond = below ? "NOT the floor: fewer calls than the floor's" : "the floor";
+    if (!above.empty()) beyond += ", plus " + describe(above) + ": " + why;
+    std::printf("| system calls on the file, one %s | %s | %s | | %s |\n", operation, describe(calls).c_str(),
+                reference.c_str(), beyond.c_str());
+}
+
+// The chest window's opening and page turns against one 60 Hz frame.
+void printChestRows(const std::map<std::string, double>& chest) {
+    constexpr double frameMs = 1000.0 / 60.0;
     const auto chestRow = [&](const char* name, const char* label, double divisor) {
         const auto found = chest.find(name);
         if (found == chest.end()) {
@@ -576,20 +576,61 @@ int main(int argc, char* argv[]) {
     };
     chestRow("openChestWindow", "open and close the chest window", 1);
     chestRow("turnPage", "turn a chest page (Next or Previous), drawn", 10);
+}
 
-    if (!windows) return 0;
+// The size of quorvane.exe against its goal.
+void printProgramSize(const std::filesystem::path& program) {
     std::error_code error;
-    const auto bytes = std::filesystem::file_size(options.windowsProgram, error);
+    const auto bytes = std::filesystem::file_size(program, error);
     constexpr double goalKiB = 512;
     if (error) {
         std::printf("| Windows edition, size of quorvane.exe | could not be measured | | | |\n");
-    } else {
-        const double kib = static_cast<double>(bytes) / 1024.0;
-        std::printf(
-            "| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s "
-            "|\n",
-            fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
-            fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
+        return;
     }
+    const double kib = static_cast<double>(bytes) / 1024.0;
+    std::printf(
+        "| Windows edition, size of quorvane.exe | %s KiB (%ju bytes) | %s KiB | %s | under 512 KiB: %s "
+        "|\n",
+        fixed(kib).c_str(), static_cast<std::uintmax_t>(bytes), fixed(goalKiB, 0).c_str(),
+        fixed(kib / goalKiB, 2).c_str(), verdict(kib < goalKiB).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(
+            stderr,
+            "usage: %s --bin-dir DIR [--display :N] [--runs N] [--windows-bin-dir DIR\n"
+            "  --windows-program QUORVANE.EXE --wine-run WINE-RUN --wine-dir DIR [--wine-x11-prefix NAME]]\n",
+            argv[0]);
+        return 2;
+    }
+    const Measurements measured = measure(*options);
+
+    std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    std::printf("Quorvane benchmark, %s, on %s; medians of %d runs.\n\n", date, machine().c_str(),
+                options->runs);
+    printStartupTable(measured);
+
+    std::printf("\n| measure | Quorvane | reference | ratio | goal |\n|---|---|---|---|---|\n");
+    printWineStartupParts(measured.wineStartup);
+    printInstructions(measured.instructions);
+    printCallsRow(
+        "Load", measured.load, 0,
+        "the length by path, which tells a save file by its size before it is opened, the check that "
+        "what was opened is a regular file, and the file's identity (its file system, creation time "
+        "and generation) that Save compares");
+    printCallsRow(
+        "Save", measured.save, 2,
+        "the check that what was opened is a regular file, which also gives the length that Save verifies "
+        "before it writes, the file's identity that Save compares with the one loaded, and, once all is "
+        "written, a second open with the same check and identity calls that makes sure the path still names "
+        "the file written (which reads the bytes written back only where the numbers are not trusted)");
+    printChestRows(measured.chest);
+    if (measured.windows) printProgramSize(options->windowsProgram);
     return 0;
 }

@@ -83,8 +83,9 @@ inline constexpr const char* kMovedWhileWriting =
 // Why a Save that wrote is told as failed when the path could not be looked
 // at again once all was written.
 inline std::string notMadeSureWhereWritten(const std::string& reason) {
-    return reason + "; the edit was written, but it could not be made sure that the file at this path is the "
-                    "one written";
+    return reason +
+           "; the edit was written, but it could not be made sure that the file at this path is the "
+           "one written";
 }
 inline constexpr const char* kChangedSinceKnown =
     "the file has changed since it was loaded or last saved, so nothing was written; load the file again";

@@ -28,7 +28,8 @@ void takeFields(const FieldBytes& bytes, SaveFields& fields) {
     fields.health = bytes[kHealthOffset];
     fields.saveNumber = bytes[kSaveNumberOffset];
     fields.character = bytes[kCharacterOffset];
-    std::ranges::copy(std::span(bytes).subspan(kPairsOffset, pairsLength(fields.character)), fields.pairs.begin());
+    std::ranges::copy(std::span(bytes).subspan(kPairsOffset, pairsLength(fields.character)),
+                      fields.pairs.begin());
 }
 
 SaveFileRead failed(std::string reason) {
@@ -143,10 +144,12 @@ Result<bool> stillAtPath(FileAccess& files, const std::string& path, const FileI
         // The health byte and the pairs written, with what lies between them,
         // in one read.
         std::array<std::uint8_t, kFieldsLength - kHealthOffset> buffer{};
-        const auto run = std::span(buffer).first(kPairsOffset + pairsLength(fields.character) - kHealthOffset);
+        const auto run =
+            std::span(buffer).first(kPairsOffset + pairsLength(fields.character) - kHealthOffset);
         if (auto status = file.readAt(kHealthOffset, run); !status.ok()) return Failure{status.reason()};
         const auto pairs = run.subspan(kPairsOffset - kHealthOffset);
-        same = run[0] == fields.health && std::ranges::equal(pairs, std::span(fields.pairs).first(pairs.size()));
+        same =
+            run[0] == fields.health && std::ranges::equal(pairs, std::span(fields.pairs).first(pairs.size()));
     }
     if (auto status = file.close(); !status.ok()) return Failure{status.reason()};
     return same;

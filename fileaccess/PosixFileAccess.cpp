@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "Messages.h"
@@ -118,7 +118,7 @@ private:
 FileIdentity PosixFileAccess::identityOf(int fd, const struct stat& info) const {
     FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
     // Where the file system cannot be told, its numbers are not relied on.
-    struct statfs system {};
+    struct statfs system = {};
     int status = 0;
     do {
         status = calls_.fstatfs(fd, &system);
@@ -133,13 +133,13 @@ FileIdentity PosixFileAccess::identityOf(int fd, const struct stat& info) const 
     if (status == 0 && fileSystem != 0) identity.volume = fileSystem;
     // A deleted file's inode number goes to the next file made there; its
     // creation time, or else its generation, tells the two apart.
-    struct statx extended {};
+    struct statx extended = {};
     do {
         status = calls_.fstatx(fd, STATX_BTIME, &extended);
     } while (status != 0 && errno == EINTR);
     if (status == 0 && (extended.stx_mask & STATX_BTIME))
-        identity.created = static_cast<std::uint64_t>(extended.stx_btime.tv_sec) * 1000000000u +
-                           extended.stx_btime.tv_nsec;
+        identity.created =
+            static_cast<std::uint64_t>(extended.stx_btime.tv_sec) * 1000000000u + extended.stx_btime.tv_nsec;
     unsigned generation = 0;
     do {
         status = calls_.generation(fd, &generation);
@@ -149,7 +149,7 @@ FileIdentity PosixFileAccess::identityOf(int fd, const struct stat& info) const 
 }
 
 Result<std::uint64_t> PosixFileAccess::lengthOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     // Some file systems (FUSE, NFS) let a signal interrupt even a stat; it is
     // tried again like every other call, so a valid save is not turned away.
     int status = 0;
@@ -185,7 +185,7 @@ Result<std::unique_ptr<OpenFile>> PosixFileAccess::openRegular(const std::string
     if (fd < 0 && (errno == ENXIO || errno == EISDIR)) return notRegularFailure();
     if (fd < 0) return systemFailure(errno);
 
-    struct stat info {};
+    struct stat info = {};
     int status = 0;
     do {
         status = calls_.fstat(fd, &info);

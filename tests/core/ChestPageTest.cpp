@@ -207,8 +207,10 @@ TEST_F(ChestPageTest, ACountHeldToItsLimitsIsTold) {
     const struct {
         const char* typed;
         const char* told;
-    } cases[] = {{"200", "Item 10 count held to 127"}, {"0", "Item 10 count held to 1"},
-                 {"abc", "Item 10 count held to 1"},   {"50", ""}};
+    } cases[] = {{"200", "Item 10 count held to 127"},
+                 {"0", "Item 10 count held to 1"},
+                 {"abc", "Item 10 count held to 1"},
+                 {"50", ""}};
     loadChest({{10, 12, 30}});
     ChestPage page(editor);
     page.Form_Load();

@@ -30,8 +30,8 @@ const StepCase kLoadSteps[] = {
 // device that fails every write from the first on has changed nothing, which
 // the Save reads back to tell.
 const StepCase kSaveSteps[] = {
-    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Read, 1},
-    {FileStep::Write, 1}, {FileStep::Write, 2},  {FileStep::Flush, 1}, {FileStep::Write, 1, true},
+    {FileStep::Open, 1},  {FileStep::Length, 1}, {FileStep::Read, 1},        {FileStep::Write, 1},
+    {FileStep::Write, 2}, {FileStep::Flush, 1},  {FileStep::Write, 1, true},
 };
 
 // Faults after which the earlier bytes cannot be put back for sure: a device

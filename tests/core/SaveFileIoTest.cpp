@@ -168,10 +168,11 @@ TEST(SaveFileIo, AFileThatDiffersInAnyOneKnownFieldIsNotWritten) {
         dialogs.messageAnswers.push_back(kAnswerOk);
         editor.SaveBut_Click();
         ASSERT_EQ(dialogs.messages.size(), 2u);
-        EXPECT_EQ(dialogs.messages[1].text,
-                  "Could not save " + path +
-                      ": the file has changed since it was loaded or last saved, so nothing was written; load "
-                      "the file again");
+        EXPECT_EQ(
+            dialogs.messages[1].text,
+            "Could not save " + path +
+                ": the file has changed since it was loaded or last saved, so nothing was written; load "
+                "the file again");
         EXPECT_TRUE(sameBytes(files.files[path], save));
     }
 }

@@ -54,7 +54,7 @@ public:
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        struct statfs info {};
+        struct statfs info = {};
         for (int tries = 0; statfs(mount_.c_str(), &info) != 0 || info.f_type != 0x65735546; ++tries) {
             if (tries == 1000 || waitpid(server_, nullptr, WNOHANG) == server_)
                 throw std::runtime_error("fusefat (package fusefat) did not mount the image");

@@ -142,7 +142,7 @@ TEST_F(PosixFileAccessTest, TrustsTheFileNumbersOnlyWhereTheSystemKeepsThem) {
     };
     const std::string path = dir.file("SAVEDAT0.DAT");
     writeBytes(path, Bytes(10, 1));
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     PosixFileAccess faked(callsWithFileSystemType());
     for (const auto& c : cases) {
@@ -164,12 +164,12 @@ namespace {
 
 // What the fakes change of the system's answers about an open file.
 struct Changed {
-    dev_t device = 0;                 // added to the device number
-    std::uint32_t fileSystem = 0;     // added to the file system's identity
+    dev_t device = 0;              // added to the device number
+    std::uint32_t fileSystem = 0;  // added to the file system's identity
     bool noFileSystemIdentity = false;
-    std::int64_t created = 0;         // seconds added to the creation time
+    std::int64_t created = 0;  // seconds added to the creation time
     bool noCreationTime = false;
-    unsigned generation = 0;          // added to the generation
+    unsigned generation = 0;  // added to the generation
 };
 Changed changed;
 

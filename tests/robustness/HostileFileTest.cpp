@@ -512,10 +512,12 @@ TEST_F(HostileFiles, AFileWithoutAnyWriteBitIsNeverWrittenWhoeverSaves) {
         save();
         ASSERT_EQ(dialogs.messages.size(), 2u) << "the refused save is told";
         EXPECT_EQ(dialogs.messages[1].text, "Could not save " + path + ": Permission denied");
-        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode) << "the mark stays as the user set it";
+        // Anyone but root reads a file of mode 0000 back only once its owner may.
+        ASSERT_EQ(chmod(path.c_str(), mode | S_IRUSR), 0) << std::strerror(errno);
+        EXPECT_TRUE(sameBytes(readBytes(path), goodSave()));
     }
 }
 
@@ -571,7 +573,8 @@ void mountsOfItsOwn(const std::string& folder) {
     fs::path holder = fs::path(folder);
     while (mount(nullptr, holder.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         if (errno != EINVAL || holder == holder.root_path())
-            throw std::runtime_error("cannot make the mount of " + folder + " private: " + std::strerror(errno));
+            throw std::runtime_error("cannot make the mount of " + folder +
+                                     " private: " + std::strerror(errno));
         holder = holder.parent_path();
     }
 }
@@ -585,15 +588,16 @@ void run(const std::string& command, const std::string& failure) {
 // made; an image made with 128-byte inodes keeps no creation times.
 class Ext4ImageMount {
 public:
-    Ext4ImageMount(const std::string& folder, int inodeSize) : image_(folder + "/ext4.img"), mount_(folder + "/mnt") {
+    Ext4ImageMount(const std::string& folder, int inodeSize)
+        : image_(folder + "/ext4.img"), mount_(folder + "/mnt") {
         fs::create_directory(mount_);
         if (geteuid() != 0) {
             why_ = "mounting a disk image needs root";
             return;
         }
         mountsOfItsOwn(folder);
-        run("truncate -s 8M " + image_ + " && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) + " " + image_ +
-                " >/dev/null 2>&1",
+        run("truncate -s 8M " + image_ + " && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) + " " +
+                image_ + " >/dev/null 2>&1",
             "mkfs.ext4 (package e2fsprogs) failed");
         plugIn();
     }
@@ -675,7 +679,7 @@ private:
             _exit(127);
         }
         for (int tries = 0; tries < 1000; ++tries) {
-            struct statfs info {};
+            struct statfs info = {};
             if (statfs(mount_.c_str(), &info) == 0 && info.f_type == 0x65735546) return;
             int status = 0;
             if (waitpid(server_, &status, WNOHANG) == server_) {
@@ -704,7 +708,7 @@ private:
 };
 
 ino_t numberOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -753,7 +757,7 @@ TEST_F(HostileFiles, ASaveOnAFileSystemThatRenumbersItsFilesIsWritten) {
 namespace {
 
 struct stat statusOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (stat(path.c_str(), &info) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
     return info;
 }
@@ -784,10 +788,11 @@ TEST_F(HostileFiles, ANewFileWithTheDeletedSavesInodeNumberIsNotWritten) {
         editor.setHealthValue(33);
         save();
         ASSERT_EQ(dialogs.messages.size(), 2u);
-        EXPECT_EQ(dialogs.messages[1].text,
-                  "Could not save " + path +
-                      ": another file has taken the place of the one that was loaded, so nothing was written; "
-                      "load the file again");
+        EXPECT_EQ(
+            dialogs.messages[1].text,
+            "Could not save " + path +
+                ": another file has taken the place of the one that was loaded, so nothing was written; "
+                "load the file again");
         EXPECT_TRUE(sameBytes(readBytes(path), other));
     }
 }
@@ -804,7 +809,8 @@ TEST_F(HostileFiles, TheSameFileOnADiskPluggedInAgainIsWritten) {
     const dev_t loaded = statusOf(path).st_dev;
 
     ext4.plugInAgain();
-    ASSERT_NE(statusOf(path).st_dev, loaded) << "the disk came back as the same device, so this case shows nothing";
+    ASSERT_NE(statusOf(path).st_dev, loaded)
+        << "the disk came back as the same device, so this case shows nothing";
     editor.setHealthValue(33);
     save();
     EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
@@ -829,11 +835,12 @@ TEST_F(HostileFiles, ARenameOverThePathWhileSaveWritesIsTold) {
         editor.setHealthValue(33);
         save();
         ASSERT_EQ(dialogs.messages.size(), 2u);
-        EXPECT_EQ(dialogs.messages[1].text,
-                  "Could not save " + path +
-                      ": another file took the place of the one that was loaded while it was written: the edit "
-                      "went into the file that was loaded, which is no longer at this path, and no file at this "
-                      "path was changed; load the file again");
+        EXPECT_EQ(
+            dialogs.messages[1].text,
+            "Could not save " + path +
+                ": another file took the place of the one that was loaded while it was written: the edit "
+                "went into the file that was loaded, which is no longer at this path, and no file at this "
+                "path was changed; load the file again");
         EXPECT_TRUE(sameBytes(readBytes(path), other));
     }
     numbersMadeUpAfresh = false;

@@ -178,9 +178,16 @@ int fakeClose(int fd) {
     return hit ? faulted(Call::Close) : closed;
 }
 
-const SystemCalls kFaultyCalls{fakeOpen,   fakeFstat, fakeStat,  fakePread,
-                               fakePwrite, fakeFsync, fakeClose, ::fstatfs,
-                               realSystemCalls().fstatx, realSystemCalls().generation};
+const SystemCalls kFaultyCalls{fakeOpen,
+                               fakeFstat,
+                               fakeStat,
+                               fakePread,
+                               fakePwrite,
+                               fakeFsync,
+                               fakeClose,
+                               ::fstatfs,
+                               realSystemCalls().fstatx,
+                               realSystemCalls().generation};
 
 bool faultIsInvisible(Fault fault) {
     return fault == Fault::Interrupted || fault == Fault::Short || fault == Fault::OneByteEach;

@@ -20,12 +20,13 @@ inline constexpr int kTwipsPerInch = 1440;
 constexpr int twipsToPixels(int twips, int dpi) {
     const long long scaled = static_cast<long long>(twips) * dpi;
     const long long half = kTwipsPerInch / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch : -((-scaled + half) / kTwipsPerInch));
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch
+                                        : -((-scaled + half) / kTwipsPerInch));
 }
 
 enum class ControlKind {
-    Frame,       // a group box, with a caption or without one
-    Label,       // a caption of fixed text
+    Frame,  // a group box, with a caption or without one
+    Label,  // a caption of fixed text
     PushButton,
     ItemList,    // a drop-down list the user chooses from and cannot type into
     CountField,  // a single-line text field
@@ -48,12 +49,12 @@ inline constexpr int kNoTabIndex = -1;
 inline constexpr int kNotInArray = -1;
 
 struct ControlDescription {
-    std::string name;           // "Frame1"; the controls of an array share one name
-    int index = kNotInArray;    // the row of a control of an array: Slot1(0) .. Slot1(7)
+    std::string name;         // "Frame1"; the controls of an array share one name
+    int index = kNotInArray;  // the row of a control of an array: Slot1(0) .. Slot1(7)
     ControlKind kind = ControlKind::Label;
-    std::string container;      // the frame the control lies in, or "" for the window itself
-    std::string caption;        // a frame's, label's or button's caption, or a field's text
-    TwipsRect place;            // left, top, width, height within the container
+    std::string container;       // the frame the control lies in, or "" for the window itself
+    std::string caption;         // a frame's, label's or button's caption, or a field's text
+    TwipsRect place;             // left, top, width, height within the container
     int tabIndex = kNoTabIndex;  // position in the window's Tab order
     std::string tooltip;
     std::string accessibleName;  // what a screen reader calls the control; "" for its caption

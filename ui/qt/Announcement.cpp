@@ -4,8 +4,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -25,7 +25,8 @@ QAccessibleInterface* notificationFactory(const QString& className, QObject* obj
 }
 
 QWidget& notificationOf(QWidget& window) {
-    if (auto* found = window.findChild<QWidget*>(QLatin1String(kNotificationName), Qt::FindDirectChildrenOnly))
+    if (auto* found =
+            window.findChild<QWidget*>(QLatin1String(kNotificationName), Qt::FindDirectChildrenOnly))
         return *found;
     static const bool installed = [] {
         QAccessible::installFactory(notificationFactory);
@@ -70,7 +71,8 @@ bool dialogOver(const QWidget& window) {
 // A result that waits for its window to become active again.
 class PendingAnnouncement : public QObject {
 public:
-    PendingAnnouncement(QWidget& window, const QString& text) : QObject(&window), window_(window), text_(text) {
+    PendingAnnouncement(QWidget& window, const QString& text)
+        : QObject(&window), window_(window), text_(text) {
         setObjectName(QLatin1String(kPendingName));
         window.installEventFilter(this);
         if (window.isActiveWindow() && !dialogOver(window))
@@ -79,7 +81,8 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate) QTimer::singleShot(kSettleMs, this, [this] { tellOnce(); });
+        if (event->type() == QEvent::WindowActivate)
+            QTimer::singleShot(kSettleMs, this, [this] { tellOnce(); });
         return false;
     }
 
@@ -102,7 +105,8 @@ private:
 void announce(QWidget& control, const QString& text) {
     QWidget& window = *control.window();
     // A newer result takes the place of one still waiting.
-    for (QObject* pending : window.findChildren<QObject*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly))
+    for (QObject* pending :
+         window.findChildren<QObject*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly))
         delete pending;
     new PendingAnnouncement(window, text);
 }

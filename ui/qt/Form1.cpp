@@ -6,10 +6,10 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QScopeGuard>
 #include <QStyle>
 
 #include "Announcement.h"

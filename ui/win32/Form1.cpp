@@ -28,8 +28,8 @@ RECT startMonitorWorkArea() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    HMONITOR monitor = (startup.dwFlags & kStartedOnMonitor) ? reinterpret_cast<HMONITOR>(startup.hStdOutput)
-                                                               : nullptr;
+    HMONITOR monitor =
+        (startup.dwFlags & kStartedOnMonitor) ? reinterpret_cast<HMONITOR>(startup.hStdOutput) : nullptr;
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!monitor || !GetMonitorInfoW(monitor, &info)) {

@@ -63,7 +63,8 @@ inline Window chestWindow() {
     c.push_back({"ChestValueL_0", "Frame2", 4440, 240, 375, 285, ""});
     for (int k = 0; k < 8; ++k) {
         const std::string row = std::to_string(k);
-        c.push_back({"ItemL_" + row, "Frame2", 120, 360 + 480 * k, 615, 255, "Item " + std::to_string(k + 1)});
+        c.push_back(
+            {"ItemL_" + row, "Frame2", 120, 360 + 480 * k, 615, 255, "Item " + std::to_string(k + 1)});
         if (k == 0) continue;
         c.push_back({"ChestItemL_" + row, "Frame2", 840, 240 + 480 * k, 3495, 315, ""});
         c.push_back({"ChestValueL_" + row, "Form2", 4680, 600 + 480 * k, 375, 285, ""});

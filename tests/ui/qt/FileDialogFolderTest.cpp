@@ -23,7 +23,9 @@ private slots:
 
 private:
     QString folder(const char* name) const { return QDir(root_.path()).filePath(QString::fromLatin1(name)); }
-    QString saveIn(const char* name) const { return QDir(folder(name)).filePath(QStringLiteral("Savedat0.dat")); }
+    QString saveIn(const char* name) const {
+        return QDir(folder(name)).filePath(QStringLiteral("Savedat0.dat"));
+    }
 
     struct Load {
         QString shownIn;
@@ -92,9 +94,9 @@ void FileDialogFolderTest::opensInTheFolderOfTheFileChosenLast() {
     };
     for (const auto& load : loads) {
         const Load seen = openAndChoose(load.choose, load.leaveIn);
-        QVERIFY2(seen.shownIn == load.shownIn, qPrintable(QStringLiteral("%1 opened in %2, not in %3")
-                                                              .arg(QLatin1String(load.what), seen.shownIn,
-                                                                   load.shownIn)));
+        QVERIFY2(seen.shownIn == load.shownIn,
+                 qPrintable(QStringLiteral("%1 opened in %2, not in %3")
+                                .arg(QLatin1String(load.what), seen.shownIn, load.shownIn)));
         QCOMPARE(seen.chosen, load.choose);
     }
 

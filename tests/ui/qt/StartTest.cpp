@@ -54,8 +54,8 @@ void StartTest::initTestCase() {
     QVERIFY(work_.isValid());
     runtimeFolder_ = work_.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtimeFolder_));
-    QVERIFY(QFile::setPermissions(runtimeFolder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(runtimeFolder_,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     // The program as it runs where Qt has no Wayland plugin: a copy beside a
     // qt.conf whose plugin folder holds every plugin but the Wayland ones.
@@ -66,7 +66,8 @@ void StartTest::initTestCase() {
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/platforms")));
     for (const QString& kind : QDir(kPluginFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (kind == QStringLiteral("platforms") || kind.startsWith(QStringLiteral("wayland"))) continue;
-        QVERIFY(QFile::link(kPluginFolder + QLatin1Char('/') + kind, folder + QStringLiteral("/plugins/") + kind));
+        QVERIFY(QFile::link(kPluginFolder + QLatin1Char('/') + kind,
+                            folder + QStringLiteral("/plugins/") + kind));
     }
     for (const char* plugin : {"libqxcb.so", "libqoffscreen.so"})
         QVERIFY(QFile::link(kPluginFolder + QStringLiteral("/platforms/") + QLatin1String(plugin),
@@ -83,10 +84,10 @@ void StartTest::initTestCase() {
     // refuses the clients that come meanwhile: a program starting just as an
     // xprop of the test ends would find no display.
     xServer_ = std::make_unique<QProcess>();
-    xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    xServer_->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY2(xServer_->waitForStarted(10000), "Xvfb (package xvfb) is needed");
     QVERIFY(QTest::qWaitFor([this] { return xServer_->canReadLine(); }, 20000));
     display_ = QLatin1Char(':') + QString::fromLatin1(xServer_->readLine().trimmed());
@@ -108,8 +109,8 @@ void StartTest::cleanupTestCase() {
 // in which no Wayland compositor listens.
 QProcessEnvironment StartTest::environmentOf(const QStringList& settings) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
-                             "XDG_RUNTIME_DIR"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     for (QString setting : settings) {
         setting.replace(QStringLiteral("{display}"), display_)
@@ -132,10 +133,10 @@ void StartTest::whereNoDisplayCanServe_data() {
     const QString runtime = QStringLiteral("XDG_RUNTIME_DIR={runtime}");
     const QString noCompositor = QStringLiteral("WAYLAND_DISPLAY=wayland-none");
     QTest::newRow("no platform chosen and no display") << QStringList() << true;
-    QTest::newRow("the X11 platform chosen and no display") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")}
-                                                            << true;
-    QTest::newRow("an X display that nothing serves") << QStringList{QStringLiteral("DISPLAY={dead}"), runtime}
-                                                      << true;
+    QTest::newRow("the X11 platform chosen and no display")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true;
+    QTest::newRow("an X display that nothing serves")
+        << QStringList{QStringLiteral("DISPLAY={dead}"), runtime} << true;
     QTest::newRow("a Wayland display without a compositor, no X display")
         << QStringList{noCompositor, runtime} << true;
     QTest::newRow("a Wayland display given by a path without a compositor, no X display")
@@ -199,8 +200,9 @@ void StartTest::onAnXDisplay() {
     const bool shown = QTest::qWaitFor(
         [&] {
             QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display_, QStringLiteral("-name"),
-                                                  QStringLiteral("Quorvane V2.0 "), QStringLiteral("WM_CLASS")});
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-display"), display_, QStringLiteral("-name"),
+                         QStringLiteral("Quorvane V2.0 "), QStringLiteral("WM_CLASS")});
             haveXprop = xprop.waitForStarted(10000);
             if (!haveXprop) return true;
             if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0) return false;

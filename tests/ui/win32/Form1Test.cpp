@@ -849,7 +849,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstQuestion{"a button", [](MainWindow& main) { return main.get("LoadBut"); }},
                       FirstQuestion{"a count field", [](MainWindow& main) { return main.count(3); }},
                       FirstQuestion{"the health slider", [](MainWindow& main) { return main.get("Health"); }},
-                      FirstQuestion{"an open list", [](MainWindow& main) { return openListOf(main.list(5)); }}),
+                      FirstQuestion{"an open list",
+                                    [](MainWindow& main) { return openListOf(main.list(5)); }}),
     [](const ::testing::TestParamInfo<FirstQuestion>& info) {
         std::string name = info.param.askedWindow;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -397,8 +397,8 @@ TEST(Form2, TheModalLoopPassesARequestToEndOn) {
     const SaveOnDisk save(chestSave());
     main.load(save);
 
-    const WhenShown whenShown(
-        L"QuorvaneForm2", [](HWND) { PostQuitMessage(3); }, false);
+    const auto endTheLoop = [](HWND) { PostQuitMessage(3); };
+    const WhenShown whenShown(L"QuorvaneForm2", endTheLoop, false);
     click(main.get("ChestBut"));
 
     EXPECT_TRUE(whenShown.ran());

@@ -541,8 +541,7 @@ TEST(Win32Dialogs, TheFileDialogReachesASaveDeeperThanMaxPath) {
         // long form; Wine finds it in either.
         ASSERT_FALSE(lookedUp.empty()) << "the dialog looked no path up itself";
         EXPECT_EQ(lookedUp.back(), L"\\\\?\\" + save.path());
-        for (const std::wstring& path : lookedUp)
-            EXPECT_TRUE(path.starts_with(L"\\\\?\\")) << toUtf8(path);
+        for (const std::wstring& path : lookedUp) EXPECT_TRUE(path.starts_with(L"\\\\?\\")) << toUtf8(path);
     }
     longPathAttributes = GetFileAttributesW;
 }
