@@ -493,9 +493,10 @@ TEST(WindowsFatImage, TheVeryFileLoadedIsSavedAfterLinuxForgetsIt) {
     dialogs.messageAnswers.push_back(kAnswerOk);
     editor.SaveBut_Click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text,
-              "Could not save " + utf8(file) +
-                  ": the file has changed since it was loaded or last saved, so nothing was written; load the "
-                  "file again");
+    EXPECT_EQ(
+        dialogs.messages[1].text,
+        "Could not save " + utf8(file) +
+            ": the file has changed since it was loaded or last saved, so nothing was written; load the "
+            "file again");
     EXPECT_TRUE(sameBytes(readFile(file), otherSave));
 }
