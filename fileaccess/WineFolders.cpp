@@ -84,7 +84,7 @@ std::optional<FoundFolder> folderAt(const fs::path& folder) {
 constexpr std::uintmax_t kLargestLauncherFile = 1 << 20;
 
 std::string contentsOf(const fs::path& file) {
-    struct stat before {};
+    struct stat before = {};
     const bool readable = stat(file.c_str(), &before) == 0 && S_ISREG(before.st_mode) && before.st_size > 0 &&
                           static_cast<std::uintmax_t>(before.st_size) <= kLargestLauncherFile;
     answered();
@@ -93,7 +93,7 @@ std::string contentsOf(const fs::path& file) {
     answered();
     if (descriptor < 0) return {};
     std::string contents;
-    struct stat opened {};
+    struct stat opened = {};
     if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == before.st_dev &&
         opened.st_ino == before.st_ino && opened.st_size > 0 &&
         static_cast<std::uintmax_t>(opened.st_size) <= kLargestLauncherFile) {
