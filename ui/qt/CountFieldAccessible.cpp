@@ -7,10 +7,10 @@
 #include <QStyleOptionFrame>
 
 #include "AccessibleText.h"
+#include "OwnAccessible.h"
 
 namespace {
 
-constexpr const char* kCountFieldProperty = "quorvaneCountField";
 // Qt's line edit draws its text this far inside its contents.
 constexpr int kTextIndent = 2;
 
@@ -20,6 +20,8 @@ class CountFieldAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
 public:
+    static constexpr char kProperty[] = "quorvaneCountField";
+
     explicit CountFieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {
         addControllingSignal(QStringLiteral("textChanged(QString)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
@@ -133,19 +135,6 @@ public:
     }
 };
 
-QAccessibleInterface* countFieldFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QLineEdit") || !object->property(kCountFieldProperty).toBool())
-        return nullptr;
-    return new CountFieldAccessible(static_cast<QLineEdit*>(object));
-}
-
 }  // namespace
 
-void readAsCountField(QLineEdit& field) {
-    static const bool installed = [] {
-        QAccessible::installFactory(countFieldFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    field.setProperty(kCountFieldProperty, true);
-}
+void readAsCountField(QLineEdit& field) { readThroughOwnInterface<CountFieldAccessible>(field); }

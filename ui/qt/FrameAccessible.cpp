@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QGroupBox>
 
-namespace {
+#include "OwnAccessible.h"
 
-constexpr const char* kFrameProperty = "quorvaneFrame";
+namespace {
 
 class FrameAccessible : public QAccessibleWidget {
 public:
+    static constexpr char kProperty[] = "quorvaneFrame";
+
     explicit FrameAccessible(QGroupBox* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
 
     QString text(QAccessible::Text type) const override {
@@ -27,18 +29,6 @@ public:
     }
 };
 
-QAccessibleInterface* frameFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QGroupBox") || !object->property(kFrameProperty).toBool()) return nullptr;
-    return new FrameAccessible(static_cast<QGroupBox*>(object));
-}
-
 }  // namespace
 
-void readAsFrame(QGroupBox& frame) {
-    static const bool installed = [] {
-        QAccessible::installFactory(frameFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    frame.setProperty(kFrameProperty, true);
-}
+void readAsFrame(QGroupBox& frame) { readThroughOwnInterface<FrameAccessible>(frame); }

@@ -9,14 +9,15 @@
 #include <algorithm>
 
 #include "DescribedWindow.h"
+#include "OwnAccessible.h"
 #include "ReadOnlyTextAccessible.h"
 
 namespace {
 
-constexpr const char* kItemListProperty = "quorvaneItemList";
-
 class ItemListAccessible : public QAccessibleWidget, public ReadOnlyTextAccessible {
 public:
+    static constexpr char kProperty[] = "quorvaneItemList";
+
     explicit ItemListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
     using QAccessibleWidget::text;
@@ -105,21 +106,10 @@ public:
     }
 };
 
-QAccessibleInterface* itemListFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QComboBox") || !object->property(kItemListProperty).toBool())
-        return nullptr;
-    return new ItemListAccessible(static_cast<QComboBox*>(object));
-}
-
 }  // namespace
 
 void readAsItemList(QComboBox& list) {
-    static const bool installed = [] {
-        QAccessible::installFactory(itemListFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    list.setProperty(kItemListProperty, true);
+    readThroughOwnInterface<ItemListAccessible>(list);
     // An item chosen with the arrow keys while the list is closed: Qt tells
     // the change only as a new name and a selection change of the list,
     // and a screen reader takes the first as redundant for a list and finds

@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
-namespace {
+#include "OwnAccessible.h"
 
-constexpr const char* kRowLabelProperty = "quorvaneRowLabel";
+namespace {
 
 class RowLabelAccessible : public QAccessibleWidget {
 public:
+    static constexpr char kProperty[] = "quorvaneRowLabel";
+
     explicit RowLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
@@ -36,18 +38,6 @@ public:
     }
 };
 
-QAccessibleInterface* rowLabelFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QLabel") || !object->property(kRowLabelProperty).toBool()) return nullptr;
-    return new RowLabelAccessible(static_cast<QLabel*>(object));
-}
-
 }  // namespace
 
-void readAsRowLabel(QLabel& label) {
-    static const bool installed = [] {
-        QAccessible::installFactory(rowLabelFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    label.setProperty(kRowLabelProperty, true);
-}
+void readAsRowLabel(QLabel& label) { readThroughOwnInterface<RowLabelAccessible>(label); }

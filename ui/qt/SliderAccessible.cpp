@@ -3,16 +3,17 @@
 #include <QAccessibleWidget>
 #include <QSlider>
 
+#include "OwnAccessible.h"
 #include "ReadOnlyTextAccessible.h"
 
 namespace {
-
-constexpr const char* kNamedSliderProperty = "quorvaneNamedSlider";
 
 class SliderAccessible : public QAccessibleWidget,
                          public QAccessibleValueInterface,
                          public ReadOnlyTextAccessible {
 public:
+    static constexpr char kProperty[] = "quorvaneNamedSlider";
+
     explicit SliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
 
     using QAccessibleWidget::text;
@@ -54,19 +55,6 @@ public:
     QVariant minimumStepSize() const override { return slider()->singleStep(); }
 };
 
-QAccessibleInterface* sliderFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QSlider") || !object->property(kNamedSliderProperty).toBool())
-        return nullptr;
-    return new SliderAccessible(static_cast<QSlider*>(object));
-}
-
 }  // namespace
 
-void readAsNamedSlider(QSlider& slider) {
-    static const bool installed = [] {
-        QAccessible::installFactory(sliderFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    slider.setProperty(kNamedSliderProperty, true);
-}
+void readAsNamedSlider(QSlider& slider) { readThroughOwnInterface<SliderAccessible>(slider); }
