@@ -3,8 +3,6 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-#include "ChestPage.h"
-
 bool losesInputFocus(const QObject& control, const QEvent& event) {
     if (event.type() != QEvent::FocusOut) return false;
     // Qt disables a widget before it moves the focus away from it.

@@ -1,5 +1,4 @@
-// How the windows read the control events they forward: a focus loss; and
-// the character code of Escape.
+// How the windows read the control events they forward: a focus loss.
 #pragma once
 
 class QEvent;
