@@ -95,22 +95,18 @@ public:
     // Where the character is drawn: the counts are short and never scroll
     // out of their field.
     QRect characterRect(int offset) const override {
-        const QString character = text(offset, offset + 1);
-        if (character.isEmpty()) return {};
         QStyleOptionFrame option;
         option.initFrom(field());
         option.lineWidth = field()->hasFrame()
                                ? field()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field())
                                : 0;
-        const QRect contents = field()
-                                   ->style()
-                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field())
-                                   .marginsRemoved(field()->textMargins());
-        const QFontMetrics metrics(field()->font());
-        const QRect drawn(contents.left() + kTextIndent + metrics.horizontalAdvance(shown().left(offset)),
-                          contents.top() + (contents.height() - metrics.height()) / 2,
-                          metrics.horizontalAdvance(character), metrics.height());
-        return drawn.translated(field()->mapToGlobal(QPoint(0, 0)));
+        QRect contents = field()
+                             ->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &option, field())
+                             .marginsRemoved(field()->textMargins());
+        contents.adjust(kTextIndent, 0, 0, 0);
+        contents.moveTopLeft(field()->mapToGlobal(contents.topLeft()));
+        return characterInBox(shown(), offset, contents, QFontMetrics(field()->font()));
     }
     int offsetAtPoint(const QPoint& point) const override {
         return field()->cursorPositionAt(field()->mapFromGlobal(point));

@@ -102,7 +102,7 @@ public:
                                                       QStyle::SC_ComboBoxEditField, list());
         field.adjust(1, 0, -1, 0);
         field.moveTopLeft(list()->mapToGlobal(field.topLeft()));
-        return characterInBox(offset, field, list()->fontMetrics());
+        return characterInBox(shownText(), offset, field, list()->fontMetrics());
     }
 };
 

@@ -1,7 +1,5 @@
 #include "ReadOnlyTextAccessible.h"
 
-#include <QFontMetrics>
-
 QString ReadOnlyTextAccessible::text(int start, int end) const { return shownText().mid(start, end - start); }
 
 int ReadOnlyTextAccessible::characterCount() const { return static_cast<int>(shownText().size()); }
@@ -16,14 +14,4 @@ QString ReadOnlyTextAccessible::attributes(int, int* start, int* end) const {
     *start = 0;
     *end = characterCount();
     return {};
-}
-
-QRect ReadOnlyTextAccessible::characterInBox(int offset, const QRect& box,
-                                             const QFontMetrics& metrics) const {
-    const QString shown = shownText();
-    if (offset < 0 || offset >= shown.size()) return {};
-    const int left = box.left() + metrics.horizontalAdvance(shown.left(offset));
-    const int right = box.left() + metrics.horizontalAdvance(shown.left(offset + 1));
-    const int top = box.top() + (box.height() - metrics.height()) / 2;
-    return QRect(left, top, right - left, metrics.height()).intersected(box);
 }

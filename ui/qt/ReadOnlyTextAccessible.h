@@ -35,10 +35,4 @@ public:
     void setSelection(int, int, int) override {}
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* start, int* end) const override;
-
-protected:
-    // Character offset's place in screen coordinates, for a text drawn in
-    // one line from the left of the box with these font metrics, cut to the
-    // box.
-    QRect characterInBox(int offset, const QRect& box, const QFontMetrics& metrics) const;
 };
